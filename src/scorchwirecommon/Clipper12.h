@@ -1,0 +1,34 @@
+#pragma once
+#include "CParamSmooth.h"
+#include "tbiquad.h"
+
+#include <atomic>
+
+// Clip Inferno, two stages on the same block at 4x:
+// - clip: a third-order high-pass, a gain of 4..32 from drive, a hard clip at +-0.8, times 0.25;
+// - circuit: a discretised analogue stage with a diode pair (table T1) and an asymmetric gain
+//   element (tables T2pos, T2neg); tone (DistPrm2) raises the diode bias and lowers the output
+//   level from -5.6 dB to -12 dB. The stage fades in over the first few hundred samples.
+class Clipper12 {
+public:
+   void setSamplerate(int sr);
+   void process(float* buf, int n);
+
+   bool oversample = true;
+   int sampleRate = 44100;
+   std::atomic<float> drive{0.0f}; // DRIVE
+   std::atomic<float> tone{0.0f};  // DistPrm2
+   float levelControl = 0.25f;     // 0.45 - 0.2 * tone after each call
+   float clipGain = 0.25f;
+   float highPassSetting = 0.25f;
+   float bias = 0.0f;
+   tbiquad highPass{};
+   // circuit state
+   double N = 0, K = 0, X1 = 0, X2 = 0, W = 0, O = 0, V = 0, R1 = 0, R2 = 0, U = 0, P = 0;
+   CParamSmooth driveSmoother{4.0f, 44100.0f}; // advanced once per call
+   CParamSmooth toneSmoother{4.0f, 44100.0f};  // advanced once per call
+
+private:
+   void processClipStage(float* buf, int n);
+   void processCircuitStage(float* buf, int n);
+};
