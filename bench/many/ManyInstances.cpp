@@ -7,6 +7,10 @@
 // threads ask for real-time priority as DAWs do (and run without it where the system refuses).
 // Total CPU time comes from the kernel; the resident memory the instances added is divided among
 // them.
+// The exit status checks only what holds on a machine busy with other work: finite output, the
+// median period's work well inside the period, and the memory per instance. The tail figures
+// (99.9th percentile, worst period, dropouts) are printed for the benchmark results, which are
+// taken on a quiet machine.
 // Usage: many_instances [instances] [seconds]
 #include "EventLists.h"
 #include "Host.h"
@@ -91,6 +95,8 @@ int main(int argc, char** argv) {
    const uint64_t blocks = static_cast<uint64_t>(seconds * kRate / kBlock);
    const auto period = std::chrono::duration<double>(kBlock / kRate);
    int dropouts[2] = {0, 0}, latePeriods[2] = {0, 0};
+   // Blocks whose output held a NaN or an infinity, per thread.
+   int nonFiniteBlocks[2] = {0, 0};
    // Each period's work in thread CPU time (ms), per thread, stored before the threads start.
    std::vector<double> work[2] = {std::vector<double>(blocks), std::vector<double>(blocks)};
    bool realtime[2] = {false, false};
@@ -124,6 +130,10 @@ int main(int argc, char** argv) {
             for (int i = t; i < count; i += 2) {
                outEvents.clear();
                slots[i]->plugin->process(in, out, kBlock, b == 0 ? events : none, outEvents);
+               const bool finite =
+                   std::all_of(outL.begin(), outL.end(), [](float v) { return std::isfinite(v); }) &&
+                   std::all_of(outR.begin(), outR.end(), [](float v) { return std::isfinite(v); });
+               nonFiniteBlocks[t] += finite ? 0 : 1;
             }
             const auto periodEnd =
                 periodStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
@@ -154,17 +164,25 @@ int main(int argc, char** argv) {
    std::printf("periods finished late because the machine woke or preempted the thread late: %d and %d\n",
                latePeriods[0] - dropouts[0], latePeriods[1] - dropouts[1]);
    const double budget = 1000.0 * kBlock / kRate;
-   double p999 = 0;
+   double median = 0;
    for (auto& w : work) {
       std::sort(w.begin(), w.end());
       std::printf("work per period (ms): median %.3f, 99.9th percentile %.3f, worst %.3f (budget %.3f)\n",
                   w[w.size() / 2], w[w.size() * 999 / 1000], w.back(), budget);
-      p999 = std::max(p999, w[w.size() * 999 / 1000]);
+      median = std::max(median, w[w.size() / 2]);
    }
+   std::printf("blocks with non-finite output: %d and %d\n", nonFiniteBlocks[0], nonFiniteBlocks[1]);
    const double perInstance = static_cast<double>(after - before) / count;
    std::printf("resident memory per instance: %.1f KiB\n", perInstance / 1024.0);
-   // Fails when the work of one period in a thousand does not fit the period, or above 1 MiB
-   // resident per instance. Single late periods are reported, not failed: a virtual machine's stalls
-   // inflate a thread's CPU time now and then whatever it runs.
-   return p999 < budget && perInstance < 1024.0 * 1024.0 ? 0 : 2;
+   // A neighbour's load stretches single periods but hardly the median of a thread's own CPU time.
+   const bool fits = median < 0.5 * budget;
+   const bool finite = nonFiniteBlocks[0] == 0 && nonFiniteBlocks[1] == 0;
+   const bool small = perInstance < 1024.0 * 1024.0;
+   if (!fits)
+      std::printf("FAILED: the median period's work exceeds half the period\n");
+   if (!finite)
+      std::printf("FAILED: non-finite output\n");
+   if (!small)
+      std::printf("FAILED: 1 MiB or more resident per instance\n");
+   return fits && finite && small ? 0 : 2;
 }

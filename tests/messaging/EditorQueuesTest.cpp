@@ -44,7 +44,7 @@ double asFloat(double v) {
 }
 
 const std::regex
-    kRefreshLine(R"(\[dudo-rez-evir\] src/scorchwire-messaging\.cpp:[0-9]+ \(handleEventsFromUIQueue\))"
+    kRefreshLine(R"(\[dudo-rez-evir\] src/plugin/scorchwire-messaging\.cpp:[0-9]+ \(handleEventsFromUIQueue\))"
                  R"( : Pushing a refresh of UI values to the editor\n)");
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "MessagingFixture.h"
 
-#include "scorchwire-presets.h"
+#include "scorchwire-presetformat.h"
 
 #include <cstring>
 #include <filesystem>

@@ -73,7 +73,7 @@ TEST(Factory, CreatesIndependentInstancesPointingAtTheDescriptor) {
    EXPECT_NE(a->plugin_data, b->plugin_data);
    // Each construction logs itself: prefix, source position, function, message.
    const std::regex line(
-       R"((^|\n)\[dudo-rez-evir\] src/scorchwire\.cpp:[0-9]+ \(Scorchwire\) : Constructing Scorchwire\n)");
+       R"((^|\n)\[dudo-rez-evir\] src/plugin/scorchwire\.cpp:[0-9]+ \(Scorchwire\) : Constructing Scorchwire\n)");
    EXPECT_TRUE(std::regex_search(printed, line)) << printed;
    // Uninitialised instances may be destroyed straight away.
    a->destroy(a);

@@ -2,7 +2,7 @@
 // for it, and it is not left as a child of the caller.
 #include "SettingsTestSupport.h"
 
-#include "scorchwire-launch.h"
+#include "scorchwireeditor-launch.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "scorchwire-launch.h"
+#include "scorchwireeditor-launch.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

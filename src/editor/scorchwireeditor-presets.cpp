@@ -1,6 +1,6 @@
 #include "scorchwireeditor-presets.h"
 
-#include "scorchwire-presets.h"
+#include "scorchwire-presetformat.h"
 #include "scorchwire-wrapper.h"
 #include "scorchwireeditor-presetwriter.h"
 

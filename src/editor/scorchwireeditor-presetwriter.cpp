@@ -1,6 +1,6 @@
 #include "scorchwireeditor-presetwriter.h"
 
-#include "scorchwire-presets.h"
+#include "scorchwire-presetformat.h"
 
 #include <cstring>
 

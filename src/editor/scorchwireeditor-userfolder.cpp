@@ -1,4 +1,4 @@
-#include "scorchwire-userfolder.h"
+#include "scorchwireeditor-userfolder.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 #include "controls/Knob.h"
 #include "controls/Oscilloscope.h"
 #include "controls/Vumeter.h"
-#include "scorchwire-launch.h"
-#include "scorchwire-userfolder.h"
+#include "scorchwireeditor-launch.h"
+#include "scorchwireeditor-userfolder.h"
 #include "scorchwireeditor.h"
 
 #include "mini/ini.h"

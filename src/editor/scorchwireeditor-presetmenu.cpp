@@ -3,8 +3,8 @@
 #include "scorchwireeditor-presetmenu.h"
 
 #include "controls/TouchDisplay.h"
-#include "scorchwire-presets.h"
-#include "scorchwire-userfolder.h"
+#include "scorchwire-presetformat.h"
+#include "scorchwireeditor-userfolder.h"
 #include "scorchwireeditor.h"
 
 #include <dirent.h>

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+
+// The seventeen parameters by name. An id is at once the CLAP parameter id, the value's position in
+// the state chunk, the editor control's tag and the id of an editor queue record: saved projects and
+// presets fix the numbers 0..16 for good.
+enum ParamId : int32_t {
+   kPreFilterCutoff = 0,
+   kPreFilterResonance = 1,
+   kPreFilterEnvelope = 2,
+   kPreFilterType = 3,
+   kDistortionType = 4,
+   kDrive = 5,
+   kDistortionParam2 = 6,
+   kAbsorption = 7,
+   kPunch = 8,
+   kQuadrafuzzLow = 9,
+   kQuadrafuzzLowMid = 10,
+   kQuadrafuzzHighMid = 11,
+   kQuadrafuzzHigh = 12,
+   // Stored, saved and reported; nothing reads them.
+   kReserved13 = 13,
+   kReserved14 = 14,
+   kReserved15 = 15,
+   // The settings page's last shown tab.
+   kSettingsTab = 16,
+};
+
+constexpr int32_t kParamCount = 17;
+
+// The four Quadrafuzz band amounts, in band order.
+constexpr ParamId kQuadrafuzzBands[4] = {kQuadrafuzzLow, kQuadrafuzzLowMid, kQuadrafuzzHighMid, kQuadrafuzzHigh};
+
+constexpr bool isParamId(int64_t id) {
+   return id >= 0 && id < kParamCount;
+}
