@@ -1,3 +1,4 @@
+#include "ParamIds.h"
 #include "linux-vstgui-adapter.h"
 #include "scorchwire-log.h"
 #include "scorchwire.h"
@@ -5,13 +6,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
-constexpr int32_t kParamCount = ParamList::kNumParams;
-constexpr uint32_t kDistortionTypeId = 4;
 // The only parameter without a control in the editor.
-constexpr int32_t kParamWithoutControl = 13;
+constexpr ParamId kParamWithoutControl = kReserved13;
 
 void pushGesture(const clap_output_events_t* out, uint16_t type, clap_id id) noexcept {
    clap_event_param_gesture_t event{};
@@ -31,10 +31,6 @@ void pushValue(const clap_output_events_t* out, clap_id id, double value) noexce
    event.key = 0;
    event.value = value;
    out->try_push(out, &event.header);
-}
-
-bool is(const char* command, const char* name) {
-   return std::strcmp(command, name) == 0;
 }
 
 // A byte-block payload as text: its bytes up to the first zero byte.
@@ -97,14 +93,14 @@ void Scorchwire::handleEventsFromUIQueue(const clap_output_events_t* out) noexce
             pushGesture(out, CLAP_EVENT_PARAM_GESTURE_END, record.id);
          break;
       case FromUI::ValueChange:
-         if (record.id < static_cast<uint32_t>(kParamCount))
+         if (isParamId(record.id))
             engine->setParameter(static_cast<int>(record.id), record.value);
          if (canPush)
             pushValue(out, record.id, record.value);
          // The editor re-reads the distortion type once the engine has taken it.
-         if (record.id == kDistortionTypeId)
+         if (record.id == kDistortionType)
             toUIQueue.try_enqueue(
-                ToUI{ToUI::ValueEcho, kDistortionTypeId, engine->getParameter(kDistortionTypeId)});
+                ToUI{ToUI::ValueEcho, kDistortionType, engine->getParameter(kDistortionType)});
          break;
       default:
          break;
@@ -133,57 +129,100 @@ void Scorchwire::showLoadedValuesInEditor(EditorInterface& openEditor) noexcept 
 
 // ---- synchronous messages (main thread) ----
 
-// Int commands: "getpresetname", "getcurrentpresetindex", "savecurrentpresetindex", "getchunk",
-// "linuxtimer" ("beginedit" and "endedit" change nothing). Byte blocks: "changepresetname",
-// "loadvst3preset", "setchunkvst2" ("loadpreset" answers false, "setpresetname" changes nothing).
-// Anything else, and every float and string message, is accepted with no effect.
+// The command table: a message of the row's type and name runs the row's handler, whose result is
+// the answer. Any other message, every float and string message among them, is accepted with no
+// effect.
+constinit const Scorchwire::Command Scorchwire::commands[] = {
+    {MessageType::IntMessage, "getpresetname", &Scorchwire::showPresetName},
+    {MessageType::IntMessage, "getcurrentpresetindex", &Scorchwire::sendPresetIndex},
+    {MessageType::IntMessage, "savecurrentpresetindex", &Scorchwire::keepPresetIndex},
+    {MessageType::IntMessage, "getchunk", &Scorchwire::sendStateChunk},
+    {MessageType::IntMessage, "linuxtimer", &Scorchwire::tick},
+    {MessageType::IntMessage, "beginedit", &Scorchwire::acceptWithoutEffect},
+    {MessageType::IntMessage, "endedit", &Scorchwire::acceptWithoutEffect},
+    {MessageType::BinaryMessage, "changepresetname", &Scorchwire::renamePreset},
+    {MessageType::BinaryMessage, "loadvst3preset", &Scorchwire::loadVst3PresetFile},
+    {MessageType::BinaryMessage, "setchunkvst2", &Scorchwire::takeVst2Chunk},
+    // Recognised, though nothing sends them.
+    {MessageType::BinaryMessage, "loadpreset", &Scorchwire::refuseWithoutEffect},
+    {MessageType::BinaryMessage, "setpresetname", &Scorchwire::acceptWithoutEffect},
+};
+
 bool Scorchwire::processMessage(MessageType type, const char* command, float, int64_t intValue,
                                 const void* data) noexcept {
    if (!command)
       return true;
-   EditorInterface* openEditor = editor.load(std::memory_order_relaxed);
+   const Command* row = std::find_if(std::begin(commands), std::end(commands), [&](const Command& candidate) {
+      return candidate.type == type && std::strcmp(candidate.name, command) == 0;
+   });
+   if (row == std::end(commands))
+      return true;
    try {
-      if (type == MessageType::IntMessage) {
-         if (is(command, "getpresetname")) {
-            if (openEditor && !engine->presetName.empty())
-               openEditor->updatePresetName(engine->presetName);
-         } else if (is(command, "getcurrentpresetindex")) {
-            if (openEditor)
-               openEditor->setCurrentPresetIndex(engine->presetIndex);
-         } else if (is(command, "savecurrentpresetindex")) {
-            engine->presetIndex = static_cast<int32_t>(intValue);
-         } else if (is(command, "getchunk")) {
-            void* chunk = nullptr;
-            const int size = engine->getChunk(&chunk, true);
-            if (size <= 0 || !chunk) {
-               std::free(chunk);
-               return false;
-            }
-            if (openEditor)
-               openEditor->copyComponentChunk(chunk, size);
-            std::free(chunk);
-         } else if (is(command, "linuxtimer")) {
-            onTimer();
-         }
-      } else if (type == MessageType::BinaryMessage) {
-         if (is(command, "changepresetname")) {
-            engine->presetName = textOf(data, intValue);
-            if (openEditor)
-               openEditor->updatePresetName(engine->presetName);
-         } else if (is(command, "loadvst3preset")) {
-            if (!data || intValue <= 0)
-               return false;
-            return loadVst3Preset(std::string(static_cast<const char*>(data), static_cast<size_t>(intValue)));
-         } else if (is(command, "setchunkvst2")) {
-            applyVst2Chunk(data, intValue);
-         } else if (is(command, "loadpreset")) {
-            return false;
-         }
-      }
+      return (this->*row->handle)(intValue, data);
    } catch (...) {
       // Only memory exhaustion throws here; the message then changes what it got to before.
       return false;
    }
+}
+
+bool Scorchwire::showPresetName(int64_t, const void*) {
+   EditorInterface* openEditor = editor.load(std::memory_order_relaxed);
+   if (openEditor && !engine->presetName.empty())
+      openEditor->updatePresetName(engine->presetName);
+   return true;
+}
+
+bool Scorchwire::sendPresetIndex(int64_t, const void*) {
+   if (EditorInterface* openEditor = editor.load(std::memory_order_relaxed))
+      openEditor->setCurrentPresetIndex(engine->presetIndex);
+   return true;
+}
+
+bool Scorchwire::keepPresetIndex(int64_t index, const void*) {
+   engine->presetIndex = static_cast<int32_t>(index);
+   return true;
+}
+
+// An empty chunk is refused and the editor keeps the copy it has.
+bool Scorchwire::sendStateChunk(int64_t, const void*) {
+   void* block = nullptr;
+   const int size = engine->getChunk(&block, true);
+   const std::unique_ptr<void, decltype(&std::free)> chunk(block, &std::free);
+   if (size <= 0 || !chunk)
+      return false;
+   if (EditorInterface* openEditor = editor.load(std::memory_order_relaxed))
+      openEditor->copyComponentChunk(chunk.get(), size);
+   return true;
+}
+
+bool Scorchwire::tick(int64_t, const void*) {
+   onTimer();
+   return true;
+}
+
+bool Scorchwire::acceptWithoutEffect(int64_t, const void*) {
+   return true;
+}
+
+bool Scorchwire::refuseWithoutEffect(int64_t, const void*) {
+   return false;
+}
+
+bool Scorchwire::renamePreset(int64_t size, const void* name) {
+   engine->presetName = textOf(name, size);
+   if (EditorInterface* openEditor = editor.load(std::memory_order_relaxed))
+      openEditor->updatePresetName(engine->presetName);
+   return true;
+}
+
+bool Scorchwire::loadVst3PresetFile(int64_t size, const void* path) {
+   if (!path || size <= 0)
+      return false;
+   return loadVst3Preset(std::string(static_cast<const char*>(path), static_cast<size_t>(size)));
+}
+
+bool Scorchwire::takeVst2Chunk(int64_t size, const void* chunk) {
+   applyVst2Chunk(chunk, size);
    return true;
 }
 

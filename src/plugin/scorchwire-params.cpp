@@ -1,26 +1,23 @@
+#include "ParamIds.h"
 #include "scorchwire.h"
 
 #include <cstring>
 #include <string>
 
-namespace {
-constexpr uint32_t kParamCount = ParamList::kNumParams;
-}
-
 // ---- params ----
 
 uint32_t Scorchwire::paramsCount() const noexcept {
-   return kParamCount;
+   return static_cast<uint32_t>(kParamCount);
 }
 
 bool Scorchwire::isValidParamId(clap_id paramId) const noexcept {
-   return paramId < kParamCount;
+   return isParamId(paramId);
 }
 
 // Every parameter is a continuous, automatable 0..1 value, lists included.
 bool Scorchwire::paramsInfo(uint32_t paramIndex, clap_param_info_t* info) const noexcept {
    const Param* param =
-       paramIndex < kParamCount ? paramList->getParameter(static_cast<int>(paramIndex)) : nullptr;
+       isParamId(paramIndex) ? paramList->getParameter(static_cast<int>(paramIndex)) : nullptr;
    if (!param)
       return false;
    *info = {};
@@ -35,13 +32,13 @@ bool Scorchwire::paramsInfo(uint32_t paramIndex, clap_param_info_t* info) const 
 }
 
 bool Scorchwire::paramsValue(clap_id paramId, double* value) noexcept {
-   *value = paramId < kParamCount ? engine->getParameter(static_cast<int>(paramId)) : 0.0;
+   *value = isParamId(paramId) ? engine->getParameter(static_cast<int>(paramId)) : 0.0;
    return true;
 }
 
 // The display text of the value at single precision, then the label, cut to fit the buffer.
 bool Scorchwire::paramsValueToText(clap_id paramId, double value, char* display, uint32_t size) noexcept {
-   const Param* param = paramId < kParamCount ? paramList->getParameter(static_cast<int>(paramId)) : nullptr;
+   const Param* param = isParamId(paramId) ? paramList->getParameter(static_cast<int>(paramId)) : nullptr;
    if (!param || size == 0)
       return false;
    try {
@@ -68,12 +65,12 @@ void Scorchwire::paramsFlush(const clap_input_events_t* in, const clap_output_ev
 // ---- parameters from the editor (main thread) ----
 
 double Scorchwire::getParameter(int32_t index) const noexcept {
-   return index >= 0 && index < static_cast<int32_t>(kParamCount) ? engine->getParameter(index) : 0.0;
+   return isParamId(index) ? engine->getParameter(index) : 0.0;
 }
 
 // The echo goes to the main thread's own queue: toUIQueue may be in the audio thread's hands.
 void Scorchwire::setParameterAutomated(int32_t index, double value) noexcept {
-   if (index < 0 || index >= static_cast<int32_t>(kParamCount))
+   if (!isParamId(index))
       return;
    engine->setParameter(index, value);
    mainThreadEchoQueue.try_enqueue(ToUI{ToUI::ValueEcho, static_cast<uint32_t>(index), getParameter(index)});

@@ -6,15 +6,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
-
-struct FileCloser {
-   void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // The reader's own diagnostic lines on standard output, each flushed.
 __attribute__((format(printf, 1, 2))) void printLine(const char* format, ...) {
@@ -98,7 +92,7 @@ std::vector<uint8_t> readChunk(std::FILE* file, int64_t fileSize, const ChunkEnt
 // Never trusts the file: every read is checked, a list entry pointing outside the file is skipped,
 // and nothing larger than the file is allocated. The file is closed on every way out.
 bool applyComponentChunks(const std::string& path, ScorchwireFX& engine) {
-   File file(std::fopen(path.c_str(), "rb"));
+   presetfile::File file(std::fopen(path.c_str(), "rb"));
    if (!file)
       return false;
    const int64_t fileSize = regularFileSize(file.get());

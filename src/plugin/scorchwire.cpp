@@ -119,7 +119,8 @@ void Scorchwire::dispatchInputEvents(const clap_input_events_t* in) noexcept {
          if (event->size < sizeof(clap_event_param_value_t))
             break;
          const auto* param = reinterpret_cast<const clap_event_param_value_t*>(event);
-         // Ids beyond int wrap to negative numbers, which the engine ignores like those above 16.
+         // Ids beyond int wrap to negative numbers, which the engine ignores like any other id
+         // that names no parameter.
          engine->setParameter(static_cast<int>(param->param_id), param->value);
          if (editor.load(std::memory_order_relaxed))
             toUIQueue.try_enqueue(ToUI{ToUI::ValueEcho, param->param_id, param->value});

@@ -44,10 +44,10 @@ public:
    void updateOscilloscope() noexcept;
    void processMasterVumeter() noexcept;
 
-   // The engine's value of parameter index 0..16, else 0.0.
+   // The engine's value of a parameter id (isParamId), else 0.0.
    double getParameter(int32_t index) const noexcept;
    // The settings page's road: straight into the engine, echoed back to the editor, and the host is
-   // asked to rescan values. Indexes outside 0..16 change nothing.
+   // asked to rescan values. An index that is no parameter id changes nothing.
    void setParameterAutomated(int32_t index, double value) noexcept;
    // Asks the host to flush parameters (when it offers the parameters extension).
    void editorParamsFlush() noexcept;
@@ -128,7 +128,28 @@ private:
    // Editor gestures and values to the engine and out to the host; then the refresh a state load
    // asked for, once an editor is open (process and flush).
    void handleEventsFromUIQueue(const clap_output_events_t* out) noexcept;
-   // The open editor's controls follow values loaded behind its back (parameter 13 has none).
+
+   // ---- synchronous commands (scorchwire-messaging.cpp) ----
+   // One row of the command table: the message type and command name it answers, and its handler,
+   // which takes the message's integer argument and byte block and returns the answer.
+   struct Command {
+      MessageType type;
+      const char* name;
+      bool (Scorchwire::*handle)(int64_t intValue, const void* data);
+   };
+   static const Command commands[];
+   bool showPresetName(int64_t, const void*);
+   bool sendPresetIndex(int64_t, const void*);
+   bool keepPresetIndex(int64_t index, const void*);
+   bool sendStateChunk(int64_t, const void*);
+   bool tick(int64_t, const void*);
+   bool acceptWithoutEffect(int64_t, const void*);
+   bool refuseWithoutEffect(int64_t, const void*);
+   bool renamePreset(int64_t size, const void* name);
+   bool loadVst3PresetFile(int64_t size, const void* path);
+   bool takeVst2Chunk(int64_t size, const void* chunk);
+
+   // The open editor's controls follow values loaded behind its back (kReserved13 has no control).
    void showLoadedValuesInEditor(EditorInterface& openEditor) noexcept;
    void applyVst2Chunk(const void* data, int64_t size) noexcept;
    // The open editor when it is the toolkit editor the GUI callbacks built, else null.

@@ -1,9 +1,9 @@
 #include "scorchwire-messages.h"
 
+#include "ParamIds.h"
 #include "scorchwire-editor-interface.h"
 
 namespace {
-constexpr int32_t kParamCount = 17;
 
 void applyEchoes(ToUIQueue& queue, EditorInterface& editor) {
    ToUI record;
@@ -14,7 +14,7 @@ void applyEchoes(ToUIQueue& queue, EditorInterface& editor) {
 } // namespace
 
 bool EditorLink::post(FromUI::Type type, int32_t tag, double value) const {
-   if (tag < 0 || tag >= kParamCount)
+   if (!isParamId(tag))
       return false;
    const bool queued = fromUIQueue.try_enqueue(FromUI{type, static_cast<uint32_t>(tag), value});
    if (flushCallback)

@@ -21,7 +21,7 @@ extern "C" void AnnotateHappensAfter(const char*, int, void*);
 
 class EditorInterface;
 
-// Queue records between the editor and the instance: a kind, a parameter id 0..16 and a normalised
+// Queue records between the editor and the instance: a kind, a parameter id (ParamId) and a normalised
 // value (0.0 where the kind has none).
 struct ToUI {
    enum Type : uint32_t { ValueEcho = 0x31 };

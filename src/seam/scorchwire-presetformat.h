@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 
 // VST3 preset container as written and read (little-endian):
@@ -17,7 +19,27 @@ constexpr int32_t kControllerChunkTag = 3;
 constexpr char kListId[] = "List";
 constexpr char kComponentId[] = "Comp";
 constexpr char kControllerId[] = "Cont";
+// The file name ending of VST3 presets, also the file dialogs' extension (no dot).
+constexpr char kFileEnding[] = "vstpreset";
 } // namespace vst3preset
+
+// What both sides need to open, close and recognise preset files.
+namespace presetfile {
+// A C file handle closed when it goes out of scope, on every way out of a reader or writer.
+struct FileCloser {
+   void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Whether text ends with ending, compared byte for byte (so case-sensitively).
+bool endsWith(const std::string& text, const char* ending);
+// Whether a path ends with "vstpreset", case-sensitively and with or without a dot before it: how a
+// path is sent to the VST3 reader, and whether a save name still needs the ending.
+bool hasVst3PresetEnding(const std::string& path);
+// Whether a folder entry's name is that of a preset file: it ends with ".vstpreset" or ".fxp",
+// case-sensitively.
+bool isPresetFileName(const std::string& name);
+} // namespace presetfile
 
 // The file name of a path without its directories ("/" or "\") and without the part from its last
 // ".": "a/b/Lead.vstpreset" gives "Lead"; a name without "." stays whole.

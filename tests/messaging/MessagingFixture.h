@@ -4,6 +4,7 @@
 #include "Host.h"
 #include "PluginInstance.h"
 
+#include "ParamIds.h"
 #include "scorchwire-editor-interface.h"
 #include "scorchwire-wrapper.h"
 #include "scorchwire.h"
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace messagingtest {
-
-constexpr int kParamCount = 17;
 
 struct Echo {
    int32_t id;

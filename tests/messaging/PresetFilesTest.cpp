@@ -282,3 +282,26 @@ TEST(PresetNames, BaseNameAndForbiddenCharacters) {
    EXPECT_EQ(withVst3PresetEnding("Lead.vstpreset"), "Lead.vstpreset");
    EXPECT_EQ(withVst3PresetEnding("Lead.VSTPRESET"), "Lead.VSTPRESET.vstpreset");
 }
+
+// Endings are compared byte for byte at the very end of the name: no case folding, no dot required
+// for the VST3 reader's test, a dot required for a folder entry to count as a preset file.
+TEST(PresetNames, PresetFileEndings) {
+   struct Case {
+      const char* name;
+      bool vst3Ending;
+      bool presetFile;
+   };
+   const Case cases[] = {
+       {"Lead.vstpreset", true, true},       {"Leadvstpreset", true, false}, {"Lead.VSTPRESET", false, false},
+       {"Lead.vstpreset.bak", false, false}, {"Bass.fxp", false, true},      {"Bassfxp", false, false},
+       {"Bank.fxb", false, false},           {"vstpreset", true, false},     {"", false, false},
+   };
+   for (const Case& c : cases) {
+      EXPECT_EQ(presetfile::hasVst3PresetEnding(c.name), c.vst3Ending) << c.name;
+      EXPECT_EQ(presetfile::isPresetFileName(c.name), c.presetFile) << c.name;
+   }
+   EXPECT_TRUE(presetfile::endsWith("Bank.fxb", "fxb"));
+   EXPECT_TRUE(presetfile::endsWith("fxb", "fxb"));
+   EXPECT_FALSE(presetfile::endsWith("xb", "fxb")) << "shorter than the ending";
+   EXPECT_TRUE(presetfile::endsWith("anything", ""));
+}
