@@ -139,7 +139,7 @@ constinit const Scorchwire::Command Scorchwire::commands[] = {
     {MessageType::IntMessage, "getcurrentpresetindex", &Scorchwire::sendPresetIndex},
     {MessageType::IntMessage, "savecurrentpresetindex", &Scorchwire::keepPresetIndex},
     {MessageType::IntMessage, "getchunk", &Scorchwire::sendStateChunk},
-    {MessageType::IntMessage, "linuxtimer", &Scorchwire::tick},
+    {MessageType::IntMessage, "linuxtimer", &Scorchwire::refreshScopeAndMeters},
     {MessageType::IntMessage, "beginedit", &Scorchwire::acceptWithoutEffect},
     {MessageType::IntMessage, "endedit", &Scorchwire::acceptWithoutEffect},
     {MessageType::BinaryMessage, "changepresetname", &Scorchwire::renamePreset},
@@ -197,7 +197,7 @@ bool Scorchwire::sendStateChunk(int64_t, const void*) {
    return true;
 }
 
-bool Scorchwire::tick(int64_t, const void*) {
+bool Scorchwire::refreshScopeAndMeters(int64_t, const void*) {
    onTimer();
    return true;
 }

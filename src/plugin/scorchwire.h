@@ -142,7 +142,7 @@ private:
    bool sendPresetIndex(int64_t, const void*);
    bool keepPresetIndex(int64_t index, const void*);
    bool sendStateChunk(int64_t, const void*);
-   bool tick(int64_t, const void*);
+   bool refreshScopeAndMeters(int64_t, const void*);
    bool acceptWithoutEffect(int64_t, const void*);
    bool refuseWithoutEffect(int64_t, const void*);
    bool renamePreset(int64_t size, const void* name);
