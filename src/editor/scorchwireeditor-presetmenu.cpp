@@ -173,25 +173,14 @@ void ScorchwireEditor::setPatternFromMenu() {
    checkItemByPath(presetMenu, path);
 }
 
-void ScorchwireEditor::nextPattern() {
+// From no preset (or one the list no longer holds) forward starts at the first, back at the last.
+void ScorchwireEditor::stepPattern(int32_t direction) {
    if (presetPaths.empty())
       return;
    const auto count = static_cast<int32_t>(presetPaths.size());
-   int32_t n = presetIndex + 1;
+   int32_t n = presetIndex + direction;
    if (n < 0 || n >= count)
-      n = 0;
-   presetIndex = n;
-   presetFiles.loadPreset(presetPaths[static_cast<size_t>(n)]);
-   checkItemByPath(presetMenu, presetPaths[static_cast<size_t>(n)]);
-}
-
-void ScorchwireEditor::previousPattern() {
-   if (presetPaths.empty())
-      return;
-   const auto count = static_cast<int32_t>(presetPaths.size());
-   int32_t n = presetIndex - 1;
-   if (n < 0 || n >= count)
-      n = count - 1;
+      n = direction > 0 ? 0 : count - 1;
    presetIndex = n;
    presetFiles.loadPreset(presetPaths[static_cast<size_t>(n)]);
    checkItemByPath(presetMenu, presetPaths[static_cast<size_t>(n)]);

@@ -91,7 +91,7 @@ struct BundleWindow {
    double storedTab() {
       host::OutputEvents ignored;
       daw.instance->flush({}, ignored);
-      return daw.instance->paramValue(SettingsView2::kTabParameter);
+      return daw.instance->paramValue(kSettingsTab);
    }
 
    int zoom;
