@@ -46,10 +46,10 @@ public:
    void updateOscilloscope() noexcept;
    void processMasterVumeter() noexcept;
 
-   // The engine's value of parameter index 0..16, else 0.0.
+   // The engine's value of a parameter id, else 0.0.
    double getParameter(int32_t index) const noexcept override;
    // The settings page's road: straight into the engine, echoed back to the editor, and the host is
-   // asked to rescan values. Indexes outside 0..16 change nothing.
+   // asked to rescan values. Ids outside the parameters change nothing.
    void setParameterAutomated(int32_t index, double value) noexcept override;
    // Asks the host to flush parameters (when it offers the parameters extension).
    void editorParamsFlush() noexcept;
