@@ -1,7 +1,6 @@
 #include "linux-vstgui-adapter.h"
 
 #include "scorchwire-log.h"
-#include "scorchwire.h"
 
 #include "vstgui/lib/vstguiinit.h"
 
@@ -15,7 +14,7 @@ bool vstguiInitialized = false;
 
 } // namespace
 
-ClapRunLoop::ClapRunLoop(Scorchwire* instance) {
+ClapRunLoop::ClapRunLoop(RunLoopRegistrar* instance) {
    SCORCHWIRE_LOG("Creating ClapRunLoop");
    addPlugin(instance);
 }
@@ -25,14 +24,14 @@ ClapRunLoop::~ClapRunLoop() {
                   SCORCHWIRE_VALUE(registeredEventHandlers.size()));
 }
 
-void ClapRunLoop::addPlugin(Scorchwire* p) {
+void ClapRunLoop::addPlugin(RunLoopRegistrar* p) {
    SCORCHWIRE_LOG(SCORCHWIRE_VALUE(p));
    if (!primaryPlugin)
       setAsPrimaryPlugin(p);
    plugins.insert(p);
 }
 
-void ClapRunLoop::setAsPrimaryPlugin(Scorchwire* instance) {
+void ClapRunLoop::setAsPrimaryPlugin(RunLoopRegistrar* instance) {
    primaryPlugin = instance;
    SCORCHWIRE_LOG("Setting new primary plugin ", SCORCHWIRE_VALUE(primaryPlugin));
    for (const auto& [fd, handler] : registeredEventHandlers) {
@@ -49,7 +48,7 @@ void ClapRunLoop::setAsPrimaryPlugin(Scorchwire* instance) {
    }
 }
 
-void ClapRunLoop::removePlugin(Scorchwire* p) {
+void ClapRunLoop::removePlugin(RunLoopRegistrar* p) {
    SCORCHWIRE_LOG(SCORCHWIRE_VALUE(p));
    if (p != primaryPlugin) {
       plugins.erase(p);
@@ -58,7 +57,7 @@ void ClapRunLoop::removePlugin(Scorchwire* p) {
    SCORCHWIRE_LOG("Primary Plugin being removed. Switching.");
    for (const auto& [fd, handler] : registeredEventHandlers) {
       SCORCHWIRE_LOG("    Event Unregister: ", SCORCHWIRE_VALUE(fd));
-      p->unregisterPosixFD(fd);
+      p->unregisterPosixFd(fd);
    }
    for (const auto& [id, handler] : clapTimerIdToHandlerMap) {
       SCORCHWIRE_LOG("    Timer Unregister: ", SCORCHWIRE_VALUE(id));
@@ -89,7 +88,7 @@ bool ClapRunLoop::unregisterEventHandler(VSTGUI::X11::IEventHandler* handler) {
    const int fd = found->first;
    SCORCHWIRE_LOG("Found an event handler to erase ", SCORCHWIRE_VALUE(fd));
    registeredEventHandlers.erase(found);
-   return primaryPlugin ? primaryPlugin->unregisterPosixFD(fd) : true;
+   return primaryPlugin ? primaryPlugin->unregisterPosixFd(fd) : true;
 }
 
 bool ClapRunLoop::registerTimer(uint64_t interval, VSTGUI::X11::ITimerHandler* handler) {
@@ -153,7 +152,25 @@ ClapRunLoop* sharedClapRunLoop() {
    return dynamic_cast<ClapRunLoop*>(VSTGUI::X11::RunLoop::get().get());
 }
 
-void addLinuxVSTGUIPlugin(Scorchwire* instance) {
+void runLoopOnTimer(clap_id timerId) noexcept {
+   try {
+      if (ClapRunLoop* runLoop = sharedClapRunLoop())
+         runLoop->onTimer(timerId);
+   } catch (...) {
+      // Only memory exhaustion throws in the toolkit; the tick is lost, the host survives.
+   }
+}
+
+void runLoopOnPosixFd(int fd) noexcept {
+   try {
+      if (ClapRunLoop* runLoop = sharedClapRunLoop())
+         runLoop->onPosixFd(fd);
+   } catch (...) {
+      // As for timers: the events stay queued for the next call.
+   }
+}
+
+void addLinuxVSTGUIPlugin(RunLoopRegistrar* instance) {
    if (!vstguiInitialized) {
       SCORCHWIRE_LOG("Creating VSTGUI RunLoop");
       VSTGUI::init(nullptr);
@@ -174,7 +191,7 @@ void addLinuxVSTGUIPlugin(Scorchwire* instance) {
       runLoop->addPlugin(instance);
 }
 
-void removeLinuxVSTGUIPlugin(Scorchwire* instance) {
+void removeLinuxVSTGUIPlugin(RunLoopRegistrar* instance) {
    if (ClapRunLoop* runLoop = sharedClapRunLoop())
       runLoop->removePlugin(instance);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "scorchwire-runloop.h"
+
 #include <clap/clap.h>
 
 #include "vstgui/lib/platform/linux/x11platform.h"
@@ -9,15 +11,14 @@
 #include <utility>
 #include <vector>
 
-class Scorchwire;
-
 // The toolkit's run loop inside a CLAP host: every descriptor and timer the toolkit registers is
-// carried by the host of one instance with an open editor, the primary plug-in. When the primary's
+// carried by the host of one instance with an open editor, the primary plug-in, through its
+// RunLoopRegistrar. When the primary's
 // editor closes, the registrations move to another instance with an open editor. One object per
 // process, main thread only.
 class ClapRunLoop : public VSTGUI::X11::IRunLoop, public VSTGUI::AtomicReferenceCounted {
 public:
-   explicit ClapRunLoop(Scorchwire* instance);
+   explicit ClapRunLoop(RunLoopRegistrar* instance);
    ~ClapRunLoop() override;
 
    bool registerEventHandler(int fd, VSTGUI::X11::IEventHandler* handler) override;
@@ -26,12 +27,12 @@ public:
    bool unregisterTimer(VSTGUI::X11::ITimerHandler* handler) override;
 
    // An instance whose editor opens; the first one becomes the primary.
-   void addPlugin(Scorchwire* p);
+   void addPlugin(RunLoopRegistrar* p);
    // Moves every descriptor and timer to the host of instance.
-   void setAsPrimaryPlugin(Scorchwire* instance);
+   void setAsPrimaryPlugin(RunLoopRegistrar* instance);
    // An instance whose editor closed; a departing primary takes its registrations with it and hands
    // them to the next instance, if any.
-   void removePlugin(Scorchwire* p);
+   void removePlugin(RunLoopRegistrar* p);
 
    // The hosts' callbacks, received by any instance.
    void onTimer(clap_id timerId);
@@ -41,8 +42,8 @@ public:
    bool hasPlugins() const { return !plugins.empty(); }
 
 private:
-   std::unordered_set<Scorchwire*> plugins;
-   Scorchwire* primaryPlugin = nullptr;
+   std::unordered_set<RunLoopRegistrar*> plugins;
+   RunLoopRegistrar* primaryPlugin = nullptr;
    std::vector<std::pair<int, VSTGUI::X11::IEventHandler*>> registeredEventHandlers;
    std::map<clap_id, VSTGUI::X11::ITimerHandler*> clapTimerIdToHandlerMap;
    std::vector<std::pair<uint64_t, VSTGUI::X11::ITimerHandler*>> registeredTimers;
@@ -53,6 +54,6 @@ ClapRunLoop* sharedClapRunLoop();
 
 // Called when an instance creates its editor: sets the toolkit and its run loop up on first use
 // (they stay until the process ends) and enrols the instance.
-void addLinuxVSTGUIPlugin(Scorchwire* instance);
+void addLinuxVSTGUIPlugin(RunLoopRegistrar* instance);
 // Called when an instance's editor has closed (its idle timer already stopped).
-void removeLinuxVSTGUIPlugin(Scorchwire* instance);
+void removeLinuxVSTGUIPlugin(RunLoopRegistrar* instance);

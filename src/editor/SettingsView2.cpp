@@ -1,8 +1,8 @@
 #include "SettingsView2.h"
 
+#include "ParamIds.h"
 #include "controls/MyBitmap.h"
 #include "controls/PushButton.h"
-#include "scorchwireeditor.h"
 
 #include "vstgui/lib/controls/ctextlabel.h"
 
@@ -49,8 +49,9 @@ CViewContainer* makePage(double width, double height, double top) {
 
 } // namespace
 
-SettingsView2::SettingsView2(const CRect& rect, ScorchwireEditor* editor)
-    : CViewContainer(rect), editor(editor) {
+SettingsView2::SettingsView2(const CRect& rect, const CColor& color, double storedTab,
+                             SettingsActions actions)
+    : CViewContainer(rect), actions(std::move(actions)) {
    const double w = rect.getWidth(), h = rect.getHeight();
    setBackgroundColor(kPageBackground);
    setAlphaValue(0.92f);
@@ -77,40 +78,33 @@ SettingsView2::SettingsView2(const CRect& rect, ScorchwireEditor* editor)
    }
    closeButton->setNormalPix(quit);
    closeButton->setPressedPix(quitPressed);
-   closeButton->pressedAction = [editor] { editor->hideSettings(); };
+   closeButton->pressedAction = this->actions.close;
    addView(closeButton);
 
    auto* help = new PushButton(CRect(12, 6, 36, 30), 0);
    help->title = "?";
    help->textColor = kButtonText;
-   help->pressedAction = [editor] { editor->openHelpUrl(); };
+   help->pressedAction = this->actions.openManual;
    addView(help);
 
-   tabView = new TabView(
-       CRect(0, headerHeight, w, h),
-       [editor](int32_t index, double value) {
-          if (PluginWrapper* wrapper = editor->pluginWrapper())
-             wrapper->setParameterAutomated(index, value);
-       },
-       kTabParameter);
+   tabView = new TabView(CRect(0, headerHeight, w, h), this->actions.writeParameter, kSettingsTab);
    tabView->setBackgroundColor(kTabViewBackground);
    tabView->setAlphaValue(0.9f);
    tabView->setTabColor(kTabColor);
-   tabView->setTabHighLightColor(ScorchwireEditor::kDefaultColor);
+   tabView->setTabHighLightColor(color);
    tabView->setTabFont(makeOwned<CFontDesc>("Tahoma", 12));
    tabView->setTabFontColor(kTabCaptionColor);
    tabView->layout = TabView::kTop;
    tabView->tabWidth = w * 0.5 + 1.5;
    tabView->tabHeight = headerHeight + 1;
-   tabView->addTab(createGraphicSettings(), "GRAPHICS", false);
+   tabView->addTab(createGraphicSettings(color), "GRAPHICS", false);
    tabView->addTab(createAboutSettings(), "ABOUT", false);
    addView(tabView);
 
-   const double stored = editor->pluginWrapper() ? editor->pluginWrapper()->getParameter(kTabParameter) : 0.;
-   tabView->selectTab(static_cast<int32_t>(std::lround((tabView->getNbTab() - 1) * stored)));
+   tabView->selectTab(static_cast<int32_t>(std::lround((tabView->getNbTab() - 1) * storedTab)));
 }
 
-CViewContainer* SettingsView2::createGraphicSettings() {
+CViewContainer* SettingsView2::createGraphicSettings(const CColor& color) {
    auto* page = makePage(getWidth(), getHeight(), headerHeight);
    addLabel(page, CRect(200, 20, 330, 44), "VIEW SIZE:", kLeftText)->setTextInset(CPoint(2, 0));
    addLabel(page, CRect(200, 180, 330, 204), "SET COLOR:", kLeftText)->setTextInset(CPoint(2, 0));
@@ -122,14 +116,14 @@ CViewContainer* SettingsView2::createGraphicSettings() {
    look.checkerBoardColor2 = kBlackCColor;
    look.margin = CPoint(5, 5);
    look.editFieldsVisible = true;
-   colorChooser = new CColorChooser(this, editor->getCurrentColor(), look);
+   colorChooser = new CColorChooser(this, color, look);
    colorChooser->setViewSize(CRect(300, 180, 600, 360));
    page->addView(colorChooser);
 
    auto* reset = new PushButton(CRect(375, 380, 525, 412), 0);
    reset->title = "RESET COLOR";
    reset->textColor = kButtonText;
-   reset->pressedAction = [this] { editor->resetCurrentColor(); };
+   reset->pressedAction = actions.resetColor;
    page->addView(reset);
    return page;
 }
@@ -151,7 +145,7 @@ CViewContainer* SettingsView2::createAboutSettings() {
    manual->title = "OPEN MANUAL";
    manual->textColor = kWhiteCColor;
    manual->textColorOn = kManualButtonTextOn;
-   manual->pressedAction = [this] { editor->openHelpUrl(); };
+   manual->pressedAction = actions.openManual;
    page->addView(manual);
 
    const std::string version = std::string("Scorchwire v") + kVersion;
@@ -166,7 +160,7 @@ CMouseEventResult SettingsView2::onMouseDown(CPoint& where, const CButtonState& 
 }
 
 void SettingsView2::colorChanged(CColorChooser*, const CColor& color) {
-   editor->setCurrentColor(color);
+   actions.setColor(color);
 }
 
 void SettingsView2::onBeginColorChange(CColorChooser*) {}

@@ -26,14 +26,16 @@ const CColor kSelectorText(200, 200, 200, 255);
 const CColor kSelectorBack(255, 255, 255, 0);
 const CColor kGlyphColor(180, 180, 180, 255);
 
-constexpr int32_t kPrefilterTag = 3;
-constexpr int32_t kDistortionTag = 4;
 constexpr const char* kLoadPresetEntry = "Load preset";
 constexpr const char* kSavePresetEntry = "Save preset as";
 
-// The caption of parameter 6 for each distortion type, in the order of the distortion selector.
-constexpr std::array<const char*, 9> kMixCaptions{"DRY/WET", "SCREAM", "DRY/WET", "THRSHLD", "DRY/WET",
-                                                  "GAIN",    "TUNE",   "TUNE",    "N/A"};
+// The distortion types in the order of their selector; kDistortionType holds type / kLastDistortionType.
+constexpr int kLastDistortionType = 8;
+constexpr int kQuadrafuzzType = 8;
+
+// The caption of kDistortionParam2 for each distortion type.
+constexpr std::array<const char*, kLastDistortionType + 1> kMixCaptions{
+    "DRY/WET", "SCREAM", "DRY/WET", "THRSHLD", "DRY/WET", "GAIN", "TUNE", "TUNE", "N/A"};
 
 CTextLabel* addCaption(CViewContainer* parent, const CRect& rect, const char* text, CFontDesc* font) {
    auto* label = new CTextLabel(rect, text);
@@ -102,8 +104,8 @@ void ScorchwireEditor::setupUI() {
    presetNameDisplay->setText(presetName);
    main->addView(presetNameDisplay);
    for (const auto& [rect, direction, action] :
-        {std::tuple{CRect(300, 41, 312, 71), ArrowButton::kLeft, EditorAction([this] { previousPattern(); })},
-         {CRect(312, 41, 324, 71), ArrowButton::kRight, EditorAction([this] { nextPattern(); })},
+        {std::tuple{CRect(300, 41, 312, 71), ArrowButton::kLeft, EditorAction([this] { stepPattern(-1); })},
+         {CRect(312, 41, 324, 71), ArrowButton::kRight, EditorAction([this] { stepPattern(+1); })},
          {CRect(481, 42, 499, 68), ArrowButton::kDown, EditorAction()}}) {
       auto* arrow = new ArrowButton(rect);
       arrow->direction = direction;
@@ -121,7 +123,7 @@ void ScorchwireEditor::setupUI() {
 
    addPanel(main, CRect(345, 155, 455, 175));
    auto* distortion =
-       new COptionMenu(CRect(345, 155, 455, 175), this, kDistortionTag, nullptr, nullptr, kCheckStyle);
+       new COptionMenu(CRect(345, 155, 455, 175), this, kDistortionType, nullptr, nullptr, kCheckStyle);
    distortion->setBackColor(kSelectorBack);
    distortion->setFontColor(kSelectorText);
    distortion->setHoriAlign(kCenterText);
@@ -152,20 +154,20 @@ void ScorchwireEditor::setupUI() {
    addCaption(main, CRect(106, 280, 176, 316), "ENV", smallCaptionFont);
    addCaption(main, CRect(590, 120, 740, 156), "DISTORTION PARAMETERS", headingFont);
 
-   addKnob(main, CRect(320, 176, 480, 336), 5);
-   addKnob(main, CRect(555, 180, 615, 240), 6);
+   addKnob(main, CRect(320, 176, 480, 336), kDrive);
+   addKnob(main, CRect(555, 180, 615, 240), kDistortionParam2);
    mixLabel = addCaption(main, CRect(550, 223, 620, 259), kMixCaptions[0], smallCaptionFont);
-   addKnob(main, CRect(630, 180, 690, 240), 8);
+   addKnob(main, CRect(630, 180, 690, 240), kPunch);
    addCaption(main, CRect(625, 223, 695, 259), "PUNCH", smallCaptionFont);
-   addKnob(main, CRect(705, 180, 765, 240), 7);
+   addKnob(main, CRect(705, 180, 765, 240), kAbsorption);
    addCaption(main, CRect(700, 223, 770, 259), "FILTER", smallCaptionFont);
    createQuadrafuzzView();
-   addKnob(main, CRect(72, 180, 132, 240), 0);
-   addKnob(main, CRect(152, 180, 212, 240), 1);
-   addKnob(main, CRect(118, 250, 166, 298), 2);
+   addKnob(main, CRect(72, 180, 132, 240), kPreFilterCutoff);
+   addKnob(main, CRect(152, 180, 212, 240), kPreFilterResonance);
+   addKnob(main, CRect(118, 250, 166, 298), kPreFilterEnvelope);
 
    addPanel(main, CRect(86, 155, 196, 175));
-   auto* prefilter = new COptionMenu(CRect(86, 155, 196, 175), this, kPrefilterTag);
+   auto* prefilter = new COptionMenu(CRect(86, 155, 196, 175), this, kPreFilterType);
    prefilter->setBackColor(kSelectorBack);
    for (const char* entry : {"No Filter", "Lowpass", "Hipass", "Bandpass", "Lowpass2"})
       prefilter->addEntry(entry);
@@ -186,11 +188,11 @@ void ScorchwireEditor::createQuadrafuzzView() {
    quadrafuzzPanel->setTransparency(true);
    mainContainer->addView(quadrafuzzPanel);
    auto font = makeOwned<CFontDesc>("Tahoma", 10);
-   int32_t tag = 9;
-   for (const char* text : {"LOW", "LO MID", "HI MID", "HI"}) {
-      const double left = 10. + 50. * (tag - 9);
-      addKnob(quadrafuzzPanel, CRect(left, 10, left + 48, 58), tag++);
-      addCaption(quadrafuzzPanel, CRect(left, 10 + 42, left + 48, 10 + 60), text, font);
+   const char* const captions[] = {"LOW", "LO MID", "HI MID", "HI"};
+   for (size_t band = 0; band < std::size(kQuadrafuzzBands); ++band) {
+      const double left = 10. + 50. * static_cast<double>(band);
+      addKnob(quadrafuzzPanel, CRect(left, 10, left + 48, 58), kQuadrafuzzBands[band]);
+      addCaption(quadrafuzzPanel, CRect(left, 10 + 42, left + 48, 10 + 60), captions[band], font);
    }
    quadrafuzzPanel->setVisible(false);
 }
@@ -215,7 +217,7 @@ void ScorchwireEditor::bindControl(CControl* control) {
 // index over the last index); the preset menus act in the editor.
 void ScorchwireEditor::valueChanged(CControl* control) {
    const int32_t tag = control->getTag();
-   if (tag >= 0 && tag < kParamCount)
+   if (isParamId(tag))
       link.post(FromUI::ValueChange, tag, control->getValueNormalized());
    if (tag == kPresetMenuTag)
       setPatternFromMenu();
@@ -231,23 +233,25 @@ void ScorchwireEditor::valueChanged(CControl* control) {
 // A value from the instance moves the parameter's control; the distortion type also rearranges
 // the view. The editor waits for this echo instead of rearranging on the user's own choice.
 void ScorchwireEditor::setParameter(int32_t index, double value) {
-   if (index < 0 || index >= kParamCount)
+   if (!isParamId(index))
       return;
    if (CControl* control = controlsByParam[static_cast<size_t>(index)]) {
       control->setValueNormalized(static_cast<float>(value));
       control->invalid();
    }
-   if (index == kDistortionTag)
+   if (index == kDistortionType)
       switchDistoParam(value);
 }
 
 void ScorchwireEditor::switchDistoParam(double value) {
    if (!mixLabel || !quadrafuzzPanel)
       return;
-   const int k = std::clamp(static_cast<int>(std::lround(static_cast<float>(value) * 8.f)), 0, 8);
-   mixLabel->setText(kMixCaptions[static_cast<size_t>(k)]);
+   const int type = std::clamp(
+       static_cast<int>(std::lround(static_cast<float>(value) * static_cast<float>(kLastDistortionType))), 0,
+       kLastDistortionType);
+   mixLabel->setText(kMixCaptions[static_cast<size_t>(type)]);
    mixLabel->invalid();
-   if (k == 8)
+   if (type == kQuadrafuzzType)
       quadrafuzzPanel->setVisible(true);
    else if (quadrafuzzPanel->isVisible())
       quadrafuzzPanel->setVisible(false);

@@ -18,7 +18,6 @@ using namespace VSTGUI;
 
 namespace {
 
-constexpr const char* kVst3Extension = "vstpreset";
 // A rename keeps at most this many bytes of the typed name.
 constexpr size_t kMaxPresetNameBytes = 24;
 // Where a right-click opens the load/save pop-up: the left end of the preset bar.
@@ -28,15 +27,6 @@ struct FolderEntry {
    std::string name;
    bool isFolder;
 };
-
-bool endsWith(const std::string& text, const char* ending) {
-   const size_t n = std::strlen(ending);
-   return text.size() >= n && text.compare(text.size() - n, n, ending) == 0;
-}
-
-bool isPresetFile(const std::string& name) {
-   return endsWith(name, ".vstpreset") || endsWith(name, ".fxp");
-}
 
 int compareNames(const dirent** a, const dirent** b) {
    return strcasecmp((*a)->d_name, (*b)->d_name);
@@ -121,7 +111,7 @@ void ScorchwireEditor::recurseFirstTime(const std::string& folder) {
    for (const FolderEntry& entry : listFolder(folder)) {
       if (entry.isFolder)
          recurseFirstTime(folder + "/" + entry.name);
-      else if (isPresetFile(entry.name))
+      else if (presetfile::isPresetFileName(entry.name))
          presetPaths.push_back(folder + "/" + entry.name);
    }
 }
@@ -149,9 +139,9 @@ void ScorchwireEditor::populatePatternMenu(const std::string& folder, COptionMen
          submenu->setStyle(kCheckStyle);
          populatePatternMenu(path, submenu);
          const int32_t count = submenu->getNbEntries();
-         if (count > 1 || (count == 1 && !endsWith(path, "Default")))
+         if (count > 1 || (count == 1 && !presetfile::endsWith(path, "Default")))
             menu->addEntry(submenu, entry.name);
-      } else if (isPresetFile(entry.name)) {
+      } else if (presetfile::isPresetFileName(entry.name)) {
          menu->addEntry(new MyMenuItem(getBaseName(entry.name), path));
       }
    }
@@ -173,25 +163,14 @@ void ScorchwireEditor::setPatternFromMenu() {
    checkItemByPath(presetMenu, path);
 }
 
-void ScorchwireEditor::nextPattern() {
+// From no preset (or one the list no longer holds) forward starts at the first, back at the last.
+void ScorchwireEditor::stepPattern(int32_t direction) {
    if (presetPaths.empty())
       return;
    const auto count = static_cast<int32_t>(presetPaths.size());
-   int32_t n = presetIndex + 1;
+   int32_t n = presetIndex + direction;
    if (n < 0 || n >= count)
-      n = 0;
-   presetIndex = n;
-   presetFiles.loadPreset(presetPaths[static_cast<size_t>(n)]);
-   checkItemByPath(presetMenu, presetPaths[static_cast<size_t>(n)]);
-}
-
-void ScorchwireEditor::previousPattern() {
-   if (presetPaths.empty())
-      return;
-   const auto count = static_cast<int32_t>(presetPaths.size());
-   int32_t n = presetIndex - 1;
-   if (n < 0 || n >= count)
-      n = count - 1;
+      n = direction > 0 ? 0 : count - 1;
    presetIndex = n;
    presetFiles.loadPreset(presetPaths[static_cast<size_t>(n)]);
    checkItemByPath(presetMenu, presetPaths[static_cast<size_t>(n)]);
@@ -213,7 +192,7 @@ void ScorchwireEditor::showLoadPreset() {
    loadSelector = selector;
    selector->setAllowMultiFileSelection(false);
    selector->setTitle("Load preset");
-   selector->addFileExtension(CFileExtension("Scorchwire preset", kVst3Extension));
+   selector->addFileExtension(CFileExtension("Scorchwire preset", vst3preset::kFileEnding));
    startInPresetFolder(selector);
    selector->run(this);
 }
@@ -225,9 +204,9 @@ void ScorchwireEditor::showSaveasPreset() {
    saveSelector = selector;
    selector->setAllowMultiFileSelection(false);
    selector->setTitle("Save preset as");
-   selector->addFileExtension(CFileExtension("Scorchwire preset file", kVst3Extension));
+   selector->addFileExtension(CFileExtension("Scorchwire preset file", vst3preset::kFileEnding));
    selector->setDefaultSaveName((presetName.empty() ? std::string("Default") : presetName) + "." +
-                                kVst3Extension);
+                                vst3preset::kFileEnding);
    startInPresetFolder(selector);
    selector->run(this);
 }
@@ -241,7 +220,7 @@ CMessageResult ScorchwireEditor::notify(CBaseObject* sender, IdStringPtr message
    if (selector == loadSelector.get() && selector->getNumSelectedFiles() == 1) {
       const std::string path = selector->getSelectedFile(0);
       const size_t dot = path.rfind('.');
-      if (dot != std::string::npos && path.compare(dot + 1, std::string::npos, kVst3Extension) == 0)
+      if (dot != std::string::npos && path.compare(dot + 1, std::string::npos, vst3preset::kFileEnding) == 0)
          presetFiles.loadVST3Preset(path);
    } else if (selector == saveSelector.get() && selector->getNumSelectedFiles() == 1) {
       presetFiles.writeVST3Preset(withVst3PresetEnding(selector->getSelectedFile(0)));

@@ -12,21 +12,13 @@
 
 namespace {
 
-constexpr char kVst3Ending[] = "vstpreset";
 constexpr char kVst2PluginId[] = "scwr";
 // The program name of a program file, the reserved area of a bank file.
 constexpr long kProgramSkip = 28;
 constexpr long kBankSkip = 128;
 
-struct FileCloser {
-   void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-bool endsWith(const std::string& text, const char* ending) {
-   const size_t n = std::strlen(ending);
-   return text.size() >= n && text.compare(text.size() - n, n, ending) == 0;
-}
+using presetfile::File;
+using presetfile::endsWith;
 
 // Four bytes of a VST 2 file; false when fewer could be read.
 bool readFour(std::FILE* file, uint8_t (&bytes)[4]) {
@@ -69,7 +61,7 @@ bool PresetFiles::writeVST3Preset(const std::string& path) {
 void PresetFiles::loadPreset(const std::string& path) {
    if (path.empty())
       return;
-   if (endsWith(path, kVst3Ending))
+   if (presetfile::hasVst3PresetEnding(path))
       loadVST3Preset(path);
    if (endsWith(path, "fxp") || endsWith(path, "fxb"))
       loadVST2Preset(path, getBaseName(path));
@@ -125,5 +117,5 @@ bool PresetFiles::loadVST2Preset(const std::string& path, const std::string&) {
 }
 
 std::string withVst3PresetEnding(const std::string& name) {
-   return endsWith(name, kVst3Ending) ? name : name + "." + kVst3Ending;
+   return presetfile::hasVst3PresetEnding(name) ? name : name + "." + vst3preset::kFileEnding;
 }

@@ -104,8 +104,19 @@ void ScorchwireEditor::resetCurrentColor() {
 // own rectangle is already scaled when the host opened the editor at a scale other than 1, and a page
 // of that size would put its close button and its second tab out of the window.
 void ScorchwireEditor::createSettingsView() {
-   auto* page = new SettingsView2(CRect(0, 0, kBaseWidth, kBaseHeight), this);
-   page->tabView->setTabHighLightColor(currentColor);
+   SettingsActions actions{
+       [this] { hideSettings(); },
+       [this] { openHelpUrl(); },
+       [this](const CColor& color) { setCurrentColor(color); },
+       [this] { resetCurrentColor(); },
+       [this](int32_t index, double value) {
+          if (wrapper)
+             wrapper->setParameterAutomated(index, value);
+       },
+   };
+   const double storedTab = wrapper ? wrapper->getParameter(kSettingsTab) : 0.;
+   auto* page =
+       new SettingsView2(CRect(0, 0, kBaseWidth, kBaseHeight), currentColor, storedTab, std::move(actions));
    settingsView = page;
    frame->addView(settingsView);
    settingsView->setVisible(false);

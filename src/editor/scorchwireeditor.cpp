@@ -1,5 +1,6 @@
 #include "scorchwireeditor.h"
 
+#include "linux-vstgui-adapter.h"
 #include "scorchwire-log.h"
 
 #include <cstdint>
@@ -19,13 +20,12 @@ uint32_t scaled(int32_t base, double scale) {
    return static_cast<uint32_t>(pixels);
 }
 
-bool isParameterTag(int32_t tag) {
-   return tag >= 0 && tag < ScorchwireEditor::kParamCount;
-}
-
 } // namespace
 
-ScorchwireEditor::ScorchwireEditor(EditorLink link) : link(std::move(link)) {
+ScorchwireEditor::ScorchwireEditor(EditorLink link, std::unique_ptr<PluginWrapper> wrapper,
+                                   RunLoopRegistrar& runLoopHost)
+    : link(std::move(link)), wrapper(std::move(wrapper)), runLoopHost(runLoopHost) {
+   presetFiles.wrapper = this->wrapper.get();
    initCurrentPresetList();
    frame = new CFrame(CRect(0, 0, kBaseWidth, kBaseHeight), this);
    frame->setBackgroundColor(kFrameBackground);
@@ -46,11 +46,6 @@ ScorchwireEditor::~ScorchwireEditor() {
 }
 
 // ---- window ----
-
-void ScorchwireEditor::setWrapper(std::unique_ptr<PluginWrapper> newWrapper) {
-   wrapper = std::move(newWrapper);
-   presetFiles.wrapper = wrapper.get();
-}
 
 bool ScorchwireEditor::open(void* parentWindow) {
    if (!frame->open(parentWindow))
@@ -117,13 +112,14 @@ void ScorchwireEditor::haltIdleTimer() {
    idleTimer = nullptr;
 }
 
-// What outlives the editor is handed over before the instance deletes it; the host registrations
-// of the toolkit are moved by the instance right after.
+// What outlives the editor is handed over before the instance deletes it; once the idle timer has
+// stopped, the toolkit's host registrations move away from this editor's instance.
 void ScorchwireEditor::close() {
    writeSettings();
    saveCurrentPresetIndex();
    frame->unregisterMouseObserver(this);
    haltIdleTimer();
+   removeLinuxVSTGUIPlugin(&runLoopHost);
 }
 
 // ---- presets ----
@@ -147,12 +143,12 @@ void ScorchwireEditor::copyComponentChunk(const void* data, int32_t size) {
 // ---- gestures ----
 
 void ScorchwireEditor::beginEdit(int32_t index) {
-   if (isParameterTag(index))
+   if (isParamId(index))
       link.post(FromUI::GestureBegin, index, 0.0);
 }
 
 void ScorchwireEditor::endEdit(int32_t index) {
-   if (isParameterTag(index))
+   if (isParamId(index))
       link.post(FromUI::GestureEnd, index, 0.0);
 }
 

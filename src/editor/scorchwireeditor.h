@@ -1,6 +1,8 @@
 #pragma once
+#include "ParamIds.h"
 #include "scorchwire-editor-interface.h"
 #include "scorchwire-messages.h"
+#include "scorchwire-runloop.h"
 #include "scorchwire-wrapper.h"
 #include "scorchwireeditor-presets.h"
 
@@ -18,11 +20,12 @@ class Vumeter;
 #include <vector>
 
 // The plug-in's editor: a toolkit frame embedded in the host's window, laid out at a base size of
-// 800 x 494 and zoomed uniformly to the window the host grants. Built and torn down by the
-// instance's GUI callbacks (scorchwire-gui.cpp); talks to the instance only through its queues and
-// the PluginWrapper. Main thread only.
+// 800 x 494 and zoomed uniformly to the window the host grants. Made by createEditor for the
+// instance's GUI callbacks, which know it as an EditorInterface; talks to the instance only through
+// its queues and the PluginWrapper. Main thread only.
 //
-// Files: scorchwireeditor.cpp (window, zoom, idle tick, gestures, teardown),
+// Files: scorchwireeditor-factory.cpp (toolkit set-up and createEditor), scorchwireeditor.cpp (window,
+// zoom, idle tick, gestures, teardown),
 // scorchwireeditor-mainview.cpp (the views), scorchwireeditor-settings.cpp (the theme colour, its
 // settings file and the settings page) and scorchwireeditor-presetmenu.cpp (the preset bar).
 class ScorchwireEditor : public VSTGUI::VSTGUIEditorInterface,
@@ -33,40 +36,34 @@ class ScorchwireEditor : public VSTGUI::VSTGUIEditorInterface,
                          public VSTGUI::CBaseObject,
                          public EditorInterface {
 public:
-   static constexpr int32_t kBaseWidth = 800;
-   static constexpr int32_t kBaseHeight = 494;
    static constexpr uint32_t kIdleTimerInterval = 33;
-   static constexpr int32_t kParamCount = 17;
    // Tags of the preset folder's menu and of the load/save pop-up.
    static constexpr int32_t kPresetMenuTag = 16384;
    static constexpr int32_t kLoadSaveMenuTag = 16385;
    static constexpr VSTGUI::CColor kDefaultColor{190, 150, 30, 255};
 
-   explicit ScorchwireEditor(EditorLink link);
+   // runLoopHost is already enrolled in the toolkit's run loop; the editor takes it out when it closes.
+   ScorchwireEditor(EditorLink link, std::unique_ptr<PluginWrapper> wrapper, RunLoopRegistrar& runLoopHost);
    ~ScorchwireEditor() override;
 
-   // ---- window (scorchwireeditor.cpp) ----
-   void setWrapper(std::unique_ptr<PluginWrapper> newWrapper);
-   // Opens the frame inside the host's X11 window and builds the main view; false when the window
-   // cannot be created.
-   bool open(void* parentWindow);
-   // The host's new window size; the content follows once the main view exists.
-   void setSize(uint32_t width, uint32_t height);
+   // ---- window (scorchwireeditor.cpp; EditorInterface) ----
+   // Opens the frame inside the host's X11 window and builds the main view.
+   bool open(void* parentWindow) override;
+   void setSize(uint32_t width, uint32_t height) override;
    // Derives the zoom from the frame's width.
-   void resize();
-   // Keeps a scale above 0.
-   void setUIScale(double scale);
+   void resize() override;
+   void setUIScale(double scale) override;
    double getUIScale() const { return uiScale; }
-   // The base size at the current scale, in whole pixels.
-   uint32_t scaledWidth() const;
-   uint32_t scaledHeight() const;
+   uint32_t scaledWidth() const override;
+   uint32_t scaledHeight() const override;
+   void close() override;
    // The idle tick: values from the instance into the controls, then the meters' turn.
    void idle();
    void haltIdleTimer();
 
    // ---- main view (scorchwireeditor-mainview.cpp) ----
    void setupUI();
-   // Shows the caption of parameter 6 and the band knobs that go with the distortion type value.
+   // Shows the caption of kDistortionParam2 and the band knobs that go with the distortion type value.
    void switchDistoParam(double value);
    // The group of the four band knobs, added to mainContainer hidden.
    void createQuadrafuzzView();
@@ -86,7 +83,6 @@ public:
    void hideSettings();
    // Opens the online manual in the desktop's browser, when the desktop has a way to.
    void openHelpUrl();
-   PluginWrapper* pluginWrapper() const { return wrapper.get(); }
 
    // ---- presets ----
    // Asks the instance for the preset index it kept; an index outside the preset list gives -1.
@@ -104,9 +100,9 @@ public:
    void populatePatternMenu(const std::string& folder, VSTGUI::COptionMenu* menu);
    // A preset menu entry was chosen: loads it and ticks it.
    void setPatternFromMenu();
-   // The arrows: the next / previous preset of presetPaths, wrapping around at either end.
-   void nextPattern();
-   void previousPattern();
+   // The arrows: the preset one step forward (+1) or back (-1) in presetPaths, wrapping around at
+   // either end.
+   void stepPattern(int32_t direction);
    // Ticks the entry of path, and only that one; no tick when no entry has that path.
    void checkItemByPath(VSTGUI::COptionMenu* menu, const std::string& path);
    // The file dialogs of the load/save pop-up; their answer arrives through notify.
@@ -150,7 +146,7 @@ public:
    // ---- CBaseObject: the file dialogs' answers ----
    VSTGUI::CMessageResult notify(VSTGUI::CBaseObject* sender, VSTGUI::IdStringPtr message) override;
 
-   // ---- EditorInterface (what the instance calls) ----
+   // ---- EditorInterface: values, presets and meters ----
    void setParameter(int32_t index, double value) override;
    void updatePresetName(const std::string& name) override;
    void copyComponentChunk(const void* data, int32_t size) override;
@@ -158,9 +154,9 @@ public:
    void setCurrentPresetIndex(int32_t index) override { presetIndex = index; }
    void processOscilloscope(char* data, int count, int flag) override;
    void processMasterVumeter(float* peaks) override;
-   void close() override;
 
-   // The control that shows parameter i, for i = 0 to 16 (filled by the main view).
+   // The control that shows each parameter, by id (filled by the main view; null from
+   // kReserved13 on: the reserved ids and the settings tab have no control on the main view).
    std::array<VSTGUI::CControl*, kParamCount> controlsByParam{};
    // The container of every view of the main view; child of the frame.
    VSTGUI::CViewContainer* mainContainer = nullptr;
@@ -169,7 +165,7 @@ public:
    Vumeter* meterLeft = nullptr;
    Vumeter* meterRight = nullptr;
    TouchDisplay* presetNameDisplay = nullptr;
-   // The caption under the knob of parameter 6; its text follows the distortion type.
+   // The caption under the knob of kDistortionParam2; its text follows the distortion type.
    VSTGUI::CTextLabel* mixLabel = nullptr;
    VSTGUI::CViewContainer* quadrafuzzPanel = nullptr;
    // The settings page over the main view; created hidden with the main view.
@@ -183,6 +179,7 @@ public:
 private:
    EditorLink link;
    std::unique_ptr<PluginWrapper> wrapper;
+   RunLoopRegistrar& runLoopHost;
    PresetFiles presetFiles;
 
    // The scale the host gave last.

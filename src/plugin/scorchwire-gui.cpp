@@ -1,48 +1,22 @@
-#include "linux-vstgui-adapter.h"
+#include "ParamIds.h"
+#include "scorchwire-editor-factory.h"
 #include "scorchwire-log.h"
 #include "scorchwire.h"
-#include "scorchwireeditor.h"
 
-#include <dlfcn.h>
-
-#include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
 // The editor's shape, for the host's size requests.
-constexpr double kAspectRatio = 1.6194331983805668; // 800 / 494
+constexpr double kAspectRatio =
+    static_cast<double>(EditorInterface::kBaseWidth) / EditorInterface::kBaseHeight;
 constexpr uint32_t kLargestHeight = 600;
 
 // The toolkit's descriptors are watched for read and error readiness. Not for write readiness: an X
 // socket is writable nearly always, so the host would call back without pause.
 constexpr clap_posix_fd_flags_t kWatchedFdFlags = CLAP_POSIX_FD_READ | CLAP_POSIX_FD_ERROR;
-
-enum class BundleLookup { Found, NoPath, NotInBundle };
-
-// The bundle's resource folder, from the path of the loaded object that holds this code: the object
-// lies three folders below the bundle folder (bundle/Contents/x86_64-linux/Scorchwire.clap).
-BundleLookup findBundleResources(std::string& resourcePath) {
-   Dl_info info{};
-   if (!::dladdr(reinterpret_cast<void*>(&findBundleResources), &info) || !info.dli_fname || !*info.dli_fname)
-      return BundleLookup::NoPath;
-   std::string folder = info.dli_fname;
-   for (int i = 0; i < 3; ++i) {
-      const size_t slash = folder.rfind('/');
-      if (slash == std::string::npos)
-         return BundleLookup::NotInBundle;
-      folder.erase(slash);
-   }
-   // A folder that cannot be resolved (gone, or the file system's root) is used as it is.
-   char resolved[PATH_MAX];
-   if (::realpath(folder.c_str(), resolved))
-      folder = resolved;
-   resourcePath = folder + "/Contents/Resources/";
-   return BundleLookup::Found;
-}
 
 // Rounded to the nearest integer, halves away from zero.
 int64_t nearest(double value) {
@@ -59,12 +33,7 @@ bool Scorchwire::implementsTimerSupport() const noexcept {
 }
 
 void Scorchwire::onTimer(clap_id timerId) noexcept {
-   try {
-      if (ClapRunLoop* runLoop = sharedClapRunLoop())
-         runLoop->onTimer(timerId);
-   } catch (...) {
-      // Only memory exhaustion throws in the toolkit; the tick is lost, the host survives.
-   }
+   runLoopOnTimer(timerId);
 }
 
 bool Scorchwire::registerTimer(uint32_t periodMs, clap_id& timerId) noexcept {
@@ -83,27 +52,18 @@ bool Scorchwire::implementsPosixFdSupport() const noexcept {
 }
 
 void Scorchwire::onPosixFd(int fd, clap_posix_fd_flags_t) noexcept {
-   try {
-      if (ClapRunLoop* runLoop = sharedClapRunLoop())
-         runLoop->onPosixFd(fd);
-   } catch (...) {
-      // As for timers: the events stay queued for the next call.
-   }
+   runLoopOnPosixFd(fd);
 }
 
 bool Scorchwire::registerPosixFd(int fd) noexcept {
    return _host.posixFdSupportRegister(fd, kWatchedFdFlags);
 }
 
-bool Scorchwire::unregisterPosixFD(int fd) noexcept {
+bool Scorchwire::unregisterPosixFd(int fd) noexcept {
    return _host.posixFdSupportUnregister(fd);
 }
 
 // ---- gui ----
-
-ScorchwireEditor* Scorchwire::guiEditor() const noexcept {
-   return dynamic_cast<ScorchwireEditor*>(editor.load(std::memory_order_relaxed));
-}
 
 // The toolkit lives on the host's timers and descriptors: without both extensions no window is
 // offered. An incomplete extension is the host's fault and is reported to it; the host keeps running.
@@ -145,29 +105,13 @@ bool Scorchwire::guiCreate(const char*, bool) noexcept {
       // A second create replaces the editor; the instance stays enrolled once.
       if (editor.load(std::memory_order_relaxed))
          detachEditor();
-      addLinuxVSTGUIPlugin(this);
-
-      std::string resourcePath;
-      switch (findBundleResources(resourcePath)) {
-      case BundleLookup::NotInBundle:
-         std::fputs("Could not determine bundle location.\n", stderr);
-         // No editor will close for this instance, so it must not stay enrolled.
-         removeLinuxVSTGUIPlugin(this);
+      std::unique_ptr<EditorInterface> created =
+          createEditor(editorLink(), std::make_unique<PluginWrapper>(this), *this);
+      if (!created)
          return false;
-      case BundleLookup::Found:
-         VSTGUI::getPlatformFactory().asLinuxFactory()->setResourcePath(resourcePath);
-         break;
-      case BundleLookup::NoPath:
-         break;
-      }
-
-      auto created = std::make_unique<ScorchwireEditor>(editorLink());
-      ScorchwireEditor& newEditor = *created;
       attachEditor(std::move(created));
-      newEditor.setWrapper(std::make_unique<PluginWrapper>(this));
       return true;
    } catch (...) {
-      removeLinuxVSTGUIPlugin(this);
       return false;
    }
 }
@@ -179,7 +123,7 @@ void Scorchwire::guiDestroy() noexcept {
 
 bool Scorchwire::guiSetScale(double scale) noexcept {
    SCORCHWIRE_LOG(SCORCHWIRE_VALUE(scale));
-   ScorchwireEditor* openEditor = guiEditor();
+   EditorInterface* openEditor = editor.load(std::memory_order_relaxed);
    if (!openEditor)
       return false;
    openEditor->setUIScale(scale);
@@ -187,7 +131,7 @@ bool Scorchwire::guiSetScale(double scale) noexcept {
 }
 
 bool Scorchwire::guiGetSize(uint32_t* width, uint32_t* height) noexcept {
-   ScorchwireEditor* openEditor = guiEditor();
+   EditorInterface* openEditor = editor.load(std::memory_order_relaxed);
    if (!openEditor)
       return false;
    *width = openEditor->scaledWidth();
@@ -202,8 +146,8 @@ bool Scorchwire::guiAdjustSize(uint32_t* width, uint32_t* height) noexcept {
    const uint32_t w = *width;
    const uint32_t h = *height;
    if (h == 0) {
-      *width = ScorchwireEditor::kBaseWidth;
-      *height = ScorchwireEditor::kBaseHeight;
+      *width = EditorInterface::kBaseWidth;
+      *height = EditorInterface::kBaseHeight;
       return true;
    }
    int64_t newWidth = w;
@@ -227,7 +171,7 @@ bool Scorchwire::guiAdjustSize(uint32_t* width, uint32_t* height) noexcept {
 
 bool Scorchwire::guiSetSize(uint32_t width, uint32_t height) noexcept {
    SCORCHWIRE_LOG(SCORCHWIRE_VALUE(width), SCORCHWIRE_VALUE(height));
-   ScorchwireEditor* openEditor = guiEditor();
+   EditorInterface* openEditor = editor.load(std::memory_order_relaxed);
    if (!openEditor)
       return false;
    try {
@@ -239,7 +183,7 @@ bool Scorchwire::guiSetSize(uint32_t width, uint32_t height) noexcept {
 }
 
 bool Scorchwire::guiSetParent(const clap_window_t* window) noexcept {
-   ScorchwireEditor* openEditor = guiEditor();
+   EditorInterface* openEditor = editor.load(std::memory_order_relaxed);
    if (!openEditor)
       return false;
    try {
@@ -259,6 +203,57 @@ void Scorchwire::postValuesToOpenedEditor() noexcept {
       refreshUIRequested.store(true);
       return;
    }
-   for (int32_t id = 0; id < ParamList::kNumParams; ++id)
+   for (int32_t id = 0; id < kParamCount; ++id)
       mainThreadEchoQueue.try_enqueue(ToUI{ToUI::ValueEcho, static_cast<uint32_t>(id), getParameter(id)});
+}
+
+// ---- editor ----
+
+void Scorchwire::attachEditor(std::unique_ptr<EditorInterface> newEditor) noexcept {
+   detachEditor();
+   editor.store(newEditor.release(), std::memory_order_relaxed);
+}
+
+void Scorchwire::detachEditor() noexcept {
+   EditorInterface* closing = editor.load(std::memory_order_relaxed);
+   if (!closing)
+      return;
+   // While it closes, the editor may still send messages (its preset index); once its timer has
+   // stopped, it takes the toolkit's host registrations away from this instance.
+   closing->close();
+   writeDeferredLogLines();
+   editor.store(nullptr, std::memory_order_relaxed);
+   delete closing;
+}
+
+EditorLink Scorchwire::editorLink() noexcept {
+   return EditorLink{toUIQueue, mainThreadEchoQueue, fromUIQueue, dataCopyForUI,
+                     [this] { editorParamsFlush(); }};
+}
+
+// ---- meters and scope (main thread) ----
+
+void Scorchwire::onTimer() noexcept {
+   if (!editor.load(std::memory_order_relaxed))
+      return;
+   writeDeferredLogLines();
+   updateOscilloscope();
+   processMasterVumeter();
+}
+
+void Scorchwire::updateOscilloscope() noexcept {
+   EditorInterface* openEditor = editor.load(std::memory_order_relaxed);
+   if (!openEditor)
+      return;
+   const int count = engine->readScope(scopeBuffer.data());
+   openEditor->processOscilloscope(scopeBuffer.data(), count, 0);
+}
+
+void Scorchwire::processMasterVumeter() noexcept {
+   EditorInterface* openEditor = editor.load(std::memory_order_relaxed);
+   if (!openEditor)
+      return;
+   float peaks[2];
+   engine->readPeaks(peaks);
+   openEditor->processMasterVumeter(peaks);
 }

@@ -1,5 +1,4 @@
 #include "ParamIds.h"
-#include "linux-vstgui-adapter.h"
 #include "scorchwire-log.h"
 #include "scorchwire.h"
 
@@ -53,31 +52,6 @@ bool isWellFormedStateChunk(const void* data, int64_t size) {
 }
 
 } // namespace
-
-// ---- editor ----
-
-void Scorchwire::attachEditor(std::unique_ptr<EditorInterface> newEditor) noexcept {
-   detachEditor();
-   editor.store(newEditor.release(), std::memory_order_relaxed);
-}
-
-void Scorchwire::detachEditor() noexcept {
-   EditorInterface* closing = editor.load(std::memory_order_relaxed);
-   if (!closing)
-      return;
-   // While it closes, the editor may still send messages (its preset index); once its timer has
-   // stopped, the toolkit's host registrations leave this instance.
-   closing->close();
-   removeLinuxVSTGUIPlugin(this);
-   writeDeferredLogLines();
-   editor.store(nullptr, std::memory_order_relaxed);
-   delete closing;
-}
-
-EditorLink Scorchwire::editorLink() noexcept {
-   return EditorLink{toUIQueue, mainThreadEchoQueue, fromUIQueue, dataCopyForUI,
-                     [this] { editorParamsFlush(); }};
-}
 
 // Runs on the thread that processes or flushes: no allocation, no lock, no I/O. The refresh's log
 // line is left to the main thread.
@@ -238,31 +212,4 @@ void Scorchwire::applyVst2Chunk(const void* data, int64_t size) noexcept {
          openEditor->updatePresetName(engine->presetName);
    }
    _host.paramsRescan(CLAP_PARAM_RESCAN_VALUES);
-}
-
-// ---- meters and scope (main thread) ----
-
-void Scorchwire::onTimer() noexcept {
-   if (!editor.load(std::memory_order_relaxed))
-      return;
-   writeDeferredLogLines();
-   updateOscilloscope();
-   processMasterVumeter();
-}
-
-void Scorchwire::updateOscilloscope() noexcept {
-   EditorInterface* openEditor = editor.load(std::memory_order_relaxed);
-   if (!openEditor)
-      return;
-   const int count = engine->readScope(scopeBuffer.data());
-   openEditor->processOscilloscope(scopeBuffer.data(), count, 0);
-}
-
-void Scorchwire::processMasterVumeter() noexcept {
-   EditorInterface* openEditor = editor.load(std::memory_order_relaxed);
-   if (!openEditor)
-      return;
-   float peaks[2];
-   engine->readPeaks(peaks);
-   openEditor->processMasterVumeter(peaks);
 }

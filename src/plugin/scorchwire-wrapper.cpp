@@ -1,7 +1,5 @@
 #include "scorchwire-wrapper.h"
 
-#include "scorchwire.h"
-
 double PluginWrapper::getParameter(int32_t index) const {
    return instance ? instance->getParameter(index) : 0.0;
 }

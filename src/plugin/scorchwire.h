@@ -3,6 +3,8 @@
 #include "ScorchwireFX.h"
 #include "scorchwire-editor-interface.h"
 #include "scorchwire-messages.h"
+#include "scorchwire-runloop.h"
+#include "scorchwire-wrapper.h"
 
 #include <clap/clap.h>
 #include <clap/helpers/plugin.hh>
@@ -16,19 +18,19 @@
 using ScorchwirePluginBase = clap::helpers::Plugin<clap::helpers::MisbehaviourHandler::Terminate,
                                                    clap::helpers::CheckingLevel::Maximal>;
 
-class ScorchwireEditor;
-
 // The plug-in instance: binds the host's CLAP calls to the effect engine and the parameter table.
+// It reaches its editor through EditorInterface, answers the editor through InstanceInterface and
+// carries the toolkit's run loop on its host through RunLoopRegistrar.
 // Cross-thread state: refreshUIRequested, refreshLogPending, dataCopyForUI, the three editor queues,
 // editor, and the engine's parameter atomics and feeds.
-class Scorchwire : public ScorchwirePluginBase {
+class Scorchwire : public ScorchwirePluginBase, public InstanceInterface, public RunLoopRegistrar {
 public:
    static const clap_plugin_descriptor_t desc;
 
    explicit Scorchwire(const clap_host_t* host);
    ~Scorchwire() override;
 
-   // ---- editor (main thread) ----
+   // ---- editor (main thread, scorchwire-gui.cpp) ----
    // Takes ownership of a newly opened editor (closing one still attached); detachEditor closes the
    // open editor and deletes it. The GUI callbacks and the destructor go through these two.
    void attachEditor(std::unique_ptr<EditorInterface> newEditor) noexcept;
@@ -38,17 +40,17 @@ public:
 
    // One synchronous message from the editor (see scorchwire-messaging.cpp for the commands).
    bool processMessage(MessageType type, const char* command, float floatValue, int64_t intValue,
-                       const void* data) noexcept;
+                       const void* data) noexcept override;
    // The editor's tick: the scope and the meters of an open editor get what the engine fed them.
    void onTimer() noexcept;
    void updateOscilloscope() noexcept;
    void processMasterVumeter() noexcept;
 
    // The engine's value of a parameter id (isParamId), else 0.0.
-   double getParameter(int32_t index) const noexcept;
+   double getParameter(int32_t index) const noexcept override;
    // The settings page's road: straight into the engine, echoed back to the editor, and the host is
-   // asked to rescan values. An index that is no parameter id changes nothing.
-   void setParameterAutomated(int32_t index, double value) noexcept;
+   // asked to rescan values. Ids outside the parameters change nothing.
+   void setParameterAutomated(int32_t index, double value) noexcept override;
    // Asks the host to flush parameters (when it offers the parameters extension).
    void editorParamsFlush() noexcept;
 
@@ -56,13 +58,11 @@ public:
    // applied (scorchwire-presets.cpp).
    bool loadVst3Preset(const std::string& path) noexcept;
 
-   // ---- the toolkit's host registrations (main thread, through ClapRunLoop) ----
-   // Each answers the host's verdict, false when the host lacks the extension.
-   bool registerTimer(uint32_t periodMs, clap_id& timerId) noexcept;
-   bool unregisterTimer(clap_id timerId) noexcept;
-   // Watched for read and error readiness.
-   bool registerPosixFd(int fd) noexcept;
-   bool unregisterPosixFD(int fd) noexcept;
+   // ---- RunLoopRegistrar: the toolkit's host registrations (main thread, scorchwire-gui.cpp) ----
+   bool registerTimer(uint32_t periodMs, clap_id& timerId) noexcept override;
+   bool unregisterTimer(clap_id timerId) noexcept override;
+   bool registerPosixFd(int fd) noexcept override;
+   bool unregisterPosixFd(int fd) noexcept override;
 
 protected:
    // ---- core ----
@@ -152,8 +152,6 @@ private:
    // The open editor's controls follow values loaded behind its back (kReserved13 has no control).
    void showLoadedValuesInEditor(EditorInterface& openEditor) noexcept;
    void applyVst2Chunk(const void* data, int64_t size) noexcept;
-   // The open editor when it is the toolkit editor the GUI callbacks built, else null.
-   ScorchwireEditor* guiEditor() const noexcept;
    // A newly opened editor's controls are brought up to date with the engine's values.
    void postValuesToOpenedEditor() noexcept;
    // Log lines of the audio path, written later on the main thread.

@@ -4,13 +4,27 @@
 #include <cstdint>
 #include <string>
 
-class Scorchwire;
+// What the editor may ask of its instance (main thread); the instance implements it. The editor goes
+// through PluginWrapper, never through this directly.
+class InstanceInterface {
+public:
+   // The engine's value of a parameter id, else 0.0.
+   virtual double getParameter(int32_t index) const noexcept = 0;
+   // A value from the settings page; ids outside the parameters change nothing.
+   virtual void setParameterAutomated(int32_t index, double value) noexcept = 0;
+   // One synchronous message; its answer stays with the instance.
+   virtual bool processMessage(MessageType type, const char* command, float floatValue, int64_t intValue,
+                               const void* data) noexcept = 0;
+
+protected:
+   ~InstanceInterface() = default;
+};
 
 // The editor's synchronous channel to its instance (main thread). Messages are answered by the
 // instance's processMessage; the answers are not passed back.
 class PluginWrapper {
 public:
-   explicit PluginWrapper(Scorchwire* instance) : instance(instance) {}
+   explicit PluginWrapper(InstanceInterface* instance) : instance(instance) {}
 
    // 0.0 without an instance.
    double getParameter(int32_t index) const;
@@ -24,5 +38,5 @@ public:
    void sendStringMessage(const char* command, const std::string& text);
 
 private:
-   Scorchwire* instance;
+   InstanceInterface* instance;
 };

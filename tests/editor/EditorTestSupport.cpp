@@ -2,7 +2,7 @@
 
 #include "CaptureOutput.h"
 
-#include "linux-vstgui-adapter.h"
+#include "scorchwire-editor-factory.h"
 #include "scorchwire.h"
 #include "scorchwireeditor.h"
 
@@ -228,11 +228,10 @@ void writeSine(const std::string& path, double peak, int seconds) {
 }
 
 ScorchwireEditor* createInProcessEditor(Scorchwire* instance) {
-   addLinuxVSTGUIPlugin(instance);
-   auto created = std::make_unique<ScorchwireEditor>(instance->editorLink());
-   ScorchwireEditor* editor = created.get();
+   std::unique_ptr<EditorInterface> created =
+       createEditor(instance->editorLink(), std::make_unique<PluginWrapper>(instance), *instance);
+   auto* editor = dynamic_cast<ScorchwireEditor*>(created.get());
    instance->attachEditor(std::move(created));
-   editor->setWrapper(std::make_unique<PluginWrapper>(instance));
    return editor;
 }
 

@@ -132,8 +132,8 @@ TEST_F(InProcessEditor, ValuesFromTheInstanceMoveTheControls) {
    daw.instance->flush(events, out);
 
    ASSERT_TRUE(open());
-   auto* drive = add(new ClickControl(CRect(0, 0, 10, 10), editor, 5));
-   editor->controlsByParam[5] = drive;
+   auto* drive = add(new ClickControl(CRect(0, 0, 10, 10), editor, kDrive));
+   editor->controlsByParam[kDrive] = drive;
    drive->setValue(0.1f);
    pump({&daw}, 100);
    EXPECT_FLOAT_EQ(drive->getValue(), 0.625f);
@@ -152,8 +152,8 @@ TEST_F(InProcessEditor, OpenedWhileProcessingTheValuesComeWithTheNextBlock) {
    audio.run([&] { ASSERT_TRUE(daw.instance->startProcessing()); });
 
    ASSERT_TRUE(open());
-   auto* drive = add(new ClickControl(CRect(0, 0, 10, 10), editor, 5));
-   editor->controlsByParam[5] = drive;
+   auto* drive = add(new ClickControl(CRect(0, 0, 10, 10), editor, kDrive));
+   editor->controlsByParam[kDrive] = drive;
    drive->setValue(0.1f);
    pump({&daw}, 100);
    EXPECT_FLOAT_EQ(drive->getValue(), 0.1f);
@@ -177,7 +177,7 @@ TEST_F(InProcessEditor, OpenedWhileProcessingTheValuesComeWithTheNextBlock) {
 // tag is no parameter (the editor's menus) send nothing.
 TEST_F(InProcessEditor, AClickOnAControlReachesTheHostAsAGesture) {
    ASSERT_TRUE(open());
-   add(new ClickControl(CRect(300, 300, 400, 350), editor, 5));
+   add(new ClickControl(CRect(300, 300, 400, 350), editor, kDrive));
    add(new ClickControl(CRect(500, 300, 600, 350), editor, 16384));
    pump({&daw}, 100);
 

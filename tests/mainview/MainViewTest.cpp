@@ -181,17 +181,17 @@ std::vector<Event> eventsFor(const host::OutputEvents& out, clap_id param) {
    return events;
 }
 
-// Every knob and selector shows its parameter from the start and is entered under its tag; 13 to 16
-// have no control here.
+// Every knob and selector shows its parameter from the start and is entered under its tag; the
+// reserved ids and the settings tab have no control here.
 TEST_F(MainView, ControlsAreBoundToTheirParameters) {
    pending.push(host::InputEvents::paramValue(0, 0.3));
    host::OutputEvents ignored;
    daw.instance->flush(pending, ignored);
    pending.clear();
    ASSERT_TRUE(open());
-   for (int32_t tag = 0; tag < 17; ++tag) {
+   for (int32_t tag = 0; tag < kParamCount; ++tag) {
       CControl* control = editor->controlsByParam[static_cast<size_t>(tag)];
-      if (tag >= 13) {
+      if (tag >= kReserved13) {
          EXPECT_EQ(control, nullptr) << tag;
          continue;
       }
@@ -199,7 +199,7 @@ TEST_F(MainView, ControlsAreBoundToTheirParameters) {
       EXPECT_EQ(control->getTag(), tag);
       EXPECT_NEAR(control->getValueNormalized(), instance->getParameter(tag), 1e-6) << tag;
    }
-   EXPECT_NEAR(editor->controlsByParam[0]->getValueNormalized(), 0.3, 1e-6);
+   EXPECT_NEAR(editor->controlsByParam[kPreFilterCutoff]->getValueNormalized(), 0.3, 1e-6);
    EXPECT_EQ(mixCaption(), "DRY/WET");
    EXPECT_FALSE(editor->quadrafuzzPanel->isVisible());
 }
@@ -288,7 +288,8 @@ TEST_F(MainView, HostAutomationOfTheDistortionType) {
       pending.push(host::InputEvents::paramValue(4, c.value));
       fromEditor();
       EXPECT_EQ(mixCaption(), c.caption) << c.value;
-      EXPECT_EQ(static_cast<COptionMenu*>(editor->controlsByParam[4])->getCurrentIndex(), c.entry);
+      EXPECT_EQ(static_cast<COptionMenu*>(editor->controlsByParam[kDistortionType])->getCurrentIndex(),
+                c.entry);
       EXPECT_EQ(editor->quadrafuzzPanel->isVisible(), c.entry == 8);
    }
    editor->setParameter(13, 0.9);

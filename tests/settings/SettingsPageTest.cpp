@@ -91,7 +91,7 @@ struct BundleWindow {
    double storedTab() {
       host::OutputEvents ignored;
       daw.instance->flush({}, ignored);
-      return daw.instance->paramValue(SettingsView2::kTabParameter);
+      return daw.instance->paramValue(kSettingsTab);
    }
 
    int zoom;
@@ -146,7 +146,7 @@ protected:
    // Opens the editor with the drive knob at 0.75, so that its arc shows.
    bool open() {
       host::InputEvents drive;
-      drive.push(host::InputEvents::paramValue(5, 0.75));
+      drive.push(host::InputEvents::paramValue(kDrive, 0.75));
       host::OutputEvents ignored;
       daw.instance->flush(drive, ignored);
       const bool created = daw.create([this] {
@@ -166,7 +166,7 @@ protected:
       EXPECT_EQ(editor->meterLeft->color, color);
       EXPECT_EQ(editor->meterRight->color, color);
       EXPECT_EQ(editor->oscilloscope->color, color);
-      for (const int tag : {0, 5, 7, 9, 12}) {
+      for (const int tag : {kPreFilterCutoff, kDrive, kAbsorption, kQuadrafuzzLow, kQuadrafuzzHigh}) {
          const auto* knob = dynamic_cast<Knob*>(editor->controlsByParam[tag]);
          ASSERT_NE(knob, nullptr) << tag;
          EXPECT_EQ(knob->arcColor, color) << tag;
