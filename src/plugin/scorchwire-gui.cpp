@@ -259,6 +259,6 @@ void Scorchwire::postValuesToOpenedEditor() noexcept {
       refreshUIRequested.store(true);
       return;
    }
-   for (int32_t id = 0; id < ParamList::kNumParams; ++id)
+   for (int32_t id = 0; id < kParamCount; ++id)
       mainThreadEchoQueue.try_enqueue(ToUI{ToUI::ValueEcho, static_cast<uint32_t>(id), getParameter(id)});
 }

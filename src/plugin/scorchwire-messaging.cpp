@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int32_t kParamCount = ParamList::kNumParams;
 constexpr uint32_t kDistortionTypeId = 4;
 // The only parameter without a control in the editor.
 constexpr int32_t kParamWithoutControl = 13;

@@ -3,10 +3,6 @@
 #include <cstring>
 #include <string>
 
-namespace {
-constexpr uint32_t kParamCount = ParamList::kNumParams;
-}
-
 // ---- params ----
 
 uint32_t Scorchwire::paramsCount() const noexcept {

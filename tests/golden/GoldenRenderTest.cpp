@@ -23,6 +23,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ struct GoldenCase {
    // instead of in the first block.
    bool setBeforeActivation = false;
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+   *os << c.name;
+}
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();

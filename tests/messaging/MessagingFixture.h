@@ -20,8 +20,6 @@
 
 namespace messagingtest {
 
-constexpr int kParamCount = 17;
-
 struct Echo {
    int32_t id;
    double value;
