@@ -74,8 +74,8 @@ void BM_DistortionType(benchmark::State& state) {
    state.SetLabel(kTypeNames[type]);
    auto fx = std::make_unique<ScorchwireFX>();
    fx->resume(kRate, kBlock);
-   fx->setParameter(4, type / 8.0);
-   fx->setParameter(5, 0.5);
+   fx->setParameter(kDistortionType, type / 8.0);
+   fx->setParameter(kDrive, 0.5);
    float block[2][kBlock];
    float* buffers[2] = {block[0], block[1]};
    int pos = 0;
@@ -98,8 +98,8 @@ void BM_EngineLoudOrSilentTail(benchmark::State& state) {
    state.SetLabel(std::string(kTypeNames[type]) + (silent ? " silent tail" : " loud"));
    auto fx = std::make_unique<ScorchwireFX>();
    fx->resume(kRate, kBlock);
-   fx->setParameter(4, type / 8.0);
-   fx->setParameter(5, 0.5);
+   fx->setParameter(kDistortionType, type / 8.0);
+   fx->setParameter(kDrive, 0.5);
    float block[2][kBlock];
    float* buffers[2] = {block[0], block[1]};
    int pos = 0;

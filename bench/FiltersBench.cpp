@@ -8,9 +8,9 @@ namespace {
 void BM_PreFilterStage(benchmark::State& state) {
    ScorchwireFX fx;
    fx.resume(44100.0, BenchBlock::kFrames);
-   fx.setParameter(1, 0.5);
-   fx.setParameter(2, 0.5);
-   fx.setParameter(3, static_cast<double>(state.range(0)) * 0.25);
+   fx.setParameter(kPreFilterResonance, 0.5);
+   fx.setParameter(kPreFilterEnvelope, 0.5);
+   fx.setParameter(kPreFilterType, static_cast<double>(state.range(0)) * 0.25);
    BenchBlock block;
    float* in[2] = {block.sourceLeft.data(), block.sourceRight.data()};
    for (auto _ : state) {
@@ -24,7 +24,7 @@ BENCHMARK(BM_PreFilterStage)->DenseRange(0, 4)->ArgName("type");
 void BM_PostFilterStage(benchmark::State& state) {
    ScorchwireFX fx;
    fx.resume(44100.0, BenchBlock::kFrames);
-   fx.setParameter(7, 0.5);
+   fx.setParameter(kAbsorption, 0.5);
    BenchBlock block;
    for (auto _ : state) {
       fx.processPostFilter(block.fresh(), BenchBlock::kFrames);

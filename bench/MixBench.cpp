@@ -8,7 +8,7 @@ namespace {
 void BM_CompressorStage(benchmark::State& state) {
    ScorchwireFX fx;
    fx.resume(44100.0, BenchBlock::kFrames);
-   fx.setParameter(8, 1.0);
+   fx.setParameter(kPunch, 1.0);
    BenchBlock block;
    for (auto _ : state) {
       fx.processCompressor(block.fresh(), BenchBlock::kFrames);
@@ -27,7 +27,7 @@ void BM_CrossfadeStage(benchmark::State& state) {
    BenchBlock block;
    for (auto _ : state) {
       if (fading) {
-         fx.preFilterFadePending.store(true, std::memory_order_relaxed);
+         fx.shared.preFilterFadePending.store(true, std::memory_order_relaxed);
          fx.startPendingCrossfades();
       }
       fx.processCrossfade(block.fresh(), BenchBlock::kFrames);
@@ -42,16 +42,16 @@ BENCHMARK(BM_CrossfadeStage)->Arg(0)->Arg(1)->ArgName("fading");
 void BM_FiltersPunchAndFeedsWorstCase(benchmark::State& state) {
    ScorchwireFX fx;
    fx.resume(44100.0, BenchBlock::kFrames);
-   fx.setParameter(1, 0.5);
-   fx.setParameter(2, 0.5);
-   fx.setParameter(3, 1.0);
-   fx.setParameter(7, 0.5);
-   fx.setParameter(8, 1.0);
+   fx.setParameter(kPreFilterResonance, 0.5);
+   fx.setParameter(kPreFilterEnvelope, 0.5);
+   fx.setParameter(kPreFilterType, 1.0);
+   fx.setParameter(kAbsorption, 0.5);
+   fx.setParameter(kPunch, 1.0);
    BenchBlock block;
    float* in[2] = {block.sourceLeft.data(), block.sourceRight.data()};
    char scope[ScorchwireFX::kScopeRingSize];
    for (auto _ : state) {
-      fx.preFilterFadePending.store(true, std::memory_order_relaxed);
+      fx.shared.preFilterFadePending.store(true, std::memory_order_relaxed);
       fx.startPendingCrossfades();
       fx.processPreFilter(in, block.buffers, BenchBlock::kFrames);
       fx.processCompressor(block.buffers, BenchBlock::kFrames);

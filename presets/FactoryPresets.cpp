@@ -1,6 +1,7 @@
 // Writes the factory presets: each row of the table below becomes a state chunk built by the engine
 // itself and is wrapped into a VST3 preset file by the same writer the editor's "Save preset as" uses.
 // Run by the build: factory-presets OUTPUT_FOLDER (the folder is emptied and refilled).
+#include "ParamIds.h"
 #include "ScorchwireFX.h"
 #include "scorchwireeditor-presetwriter.h"
 
@@ -14,23 +15,6 @@
 
 namespace {
 
-// Parameter ids (the engine's order).
-enum : int {
-   kCutoff = 0,
-   kResonance = 1,
-   kEnvelope = 2,
-   kFilterType = 3,
-   kType = 4,
-   kDrive = 5,
-   kSecond = 6, // the type's second control: dry/wet, scream, threshold, gain or tune
-   kDarken = 7,
-   kPunch = 8,
-   kLow = 9,
-   kLowMid = 10,
-   kHighMid = 11,
-   kHigh = 12,
-};
-
 // Pre-filter types and distortion types as their normalised values.
 constexpr double kNoFilter = 0.0, kLowpass = 0.25, kHipass = 0.5, kBandpass = 0.75;
 constexpr double kOverdrive = 0.0 / 8, kClipInferno = 1.0 / 8, kHotValve = 2.0 / 8, kUltracrunch = 3.0 / 8,
@@ -40,62 +24,89 @@ constexpr double kOverdrive = 0.0 / 8, kClipInferno = 1.0 / 8, kHotValve = 2.0 /
 struct FactoryPreset {
    const char* folder;
    const char* name;
-   // Only what differs from the engine's initial values.
-   std::initializer_list<std::pair<int, double>> values;
+   // Only what differs from the engine's initial values. DistPrm2 is the type's second control:
+   // dry/wet, scream, threshold, gain or tune.
+   std::initializer_list<std::pair<ParamId, double>> values;
 };
 
 const FactoryPreset kPresets[] = {
     {"Drive",
      "Warm Overdrive",
-     {{kType, kOverdrive}, {kDrive, 0.45}, {kSecond, 0.8}, {kDarken, 0.25}, {kPunch, 0.2}}},
+     {{kDistortionType, kOverdrive},
+      {kDrive, 0.45},
+      {kDistortionParam2, 0.8},
+      {kAbsorption, 0.25},
+      {kPunch, 0.2}}},
     {"Drive",
      "Tube Glow",
-     {{kType, kHotValve}, {kDrive, 0.55}, {kSecond, 0.75}, {kDarken, 0.3}, {kPunch, 0.3}}},
+     {{kDistortionType, kHotValve},
+      {kDrive, 0.55},
+      {kDistortionParam2, 0.75},
+      {kAbsorption, 0.3},
+      {kPunch, 0.3}}},
     {"Drive",
      "Screaming Lead",
-     {{kType, kClipInferno},
+     {{kDistortionType, kClipInferno},
       {kDrive, 0.8},
-      {kSecond, 0.7},
-      {kFilterType, kHipass},
-      {kCutoff, 0.3},
+      {kDistortionParam2, 0.7},
+      {kPreFilterType, kHipass},
+      {kPreFilterCutoff, 0.3},
       {kPunch, 0.4}}},
-    {"Drive", "Crunch Rhythm", {{kType, kUltracrunch}, {kDrive, 0.6}, {kSecond, 0.45}, {kPunch, 0.5}}},
+    {"Drive",
+     "Crunch Rhythm",
+     {{kDistortionType, kUltracrunch}, {kDrive, 0.6}, {kDistortionParam2, 0.45}, {kPunch, 0.5}}},
     {"Fuzz",
      "Wall of Fuzz",
-     {{kType, kTurboFuzz}, {kDrive, 0.85}, {kSecond, 0.7}, {kDarken, 0.4}, {kPunch, 0.3}}},
-    {"Fuzz", "Rage Saw", {{kType, kRageClip}, {kDrive, 0.9}, {kSecond, 0.4}, {kPunch, 0.2}}},
+     {{kDistortionType, kTurboFuzz},
+      {kDrive, 0.85},
+      {kDistortionParam2, 0.7},
+      {kAbsorption, 0.4},
+      {kPunch, 0.3}}},
+    {"Fuzz",
+     "Rage Saw",
+     {{kDistortionType, kRageClip}, {kDrive, 0.9}, {kDistortionParam2, 0.4}, {kPunch, 0.2}}},
     {"Fuzz",
      "Brutal Growl",
-     {{kType, kBrutalBill},
+     {{kDistortionType, kBrutalBill},
       {kDrive, 0.7},
-      {kSecond, 0.6},
-      {kFilterType, kLowpass},
-      {kCutoff, 0.4},
-      {kResonance, 0.3},
-      {kEnvelope, 0.5}}},
+      {kDistortionParam2, 0.6},
+      {kPreFilterType, kLowpass},
+      {kPreFilterCutoff, 0.4},
+      {kPreFilterResonance, 0.3},
+      {kPreFilterEnvelope, 0.5}}},
     {"Lo-Fi",
      "Crushed Radio",
-     {{kType, kBitReducer},
+     {{kDistortionType, kBitReducer},
       {kDrive, 0.4},
-      {kSecond, 1.0},
-      {kFilterType, kBandpass},
-      {kCutoff, 0.1},
-      {kResonance, 0.3},
+      {kDistortionParam2, 1.0},
+      {kPreFilterType, kBandpass},
+      {kPreFilterCutoff, 0.1},
+      {kPreFilterResonance, 0.3},
       {kPunch, 0.5}}},
     {"Lo-Fi",
      "Dusty Sampler",
-     {{kType, kBitReducer},
+     {{kDistortionType, kBitReducer},
       {kDrive, 0.5},
-      {kSecond, 0.8},
-      {kFilterType, kLowpass},
-      {kCutoff, 0.3},
-      {kDarken, 0.6}}},
+      {kDistortionParam2, 0.8},
+      {kPreFilterType, kLowpass},
+      {kPreFilterCutoff, 0.3},
+      {kAbsorption, 0.6}}},
     {"Bands",
      "Four-Band Grit",
-     {{kType, kQuadrafuzz}, {kDrive, 0.6}, {kLow, 0.3}, {kLowMid, 0.5}, {kHighMid, 0.7}, {kHigh, 0.6}}},
+     {{kDistortionType, kQuadrafuzz},
+      {kDrive, 0.6},
+      {kQuadrafuzzLow, 0.3},
+      {kQuadrafuzzLowMid, 0.5},
+      {kQuadrafuzzHighMid, 0.7},
+      {kQuadrafuzzHigh, 0.6}}},
     {"Bands",
      "Scooped Mids",
-     {{kType, kQuadrafuzz}, {kDrive, 0.7}, {kLow, 0.8}, {kLowMid, 0.2}, {kHighMid, 0.2}, {kHigh, 0.8}}},
+     {{kDistortionType, kQuadrafuzz},
+      {kDrive, 0.7},
+      {kQuadrafuzzLow, 0.8},
+      {kQuadrafuzzLowMid, 0.2},
+      {kQuadrafuzzHighMid, 0.2},
+      {kQuadrafuzzHigh, 0.8}}},
 };
 
 // The state chunk of a fresh engine with the preset's values and name.

@@ -1,8 +1,8 @@
 #include "BitReduzer.h"
 
 void BitReduzer::process(float* buf, int n) {
-   const int rate = reduceRate.load(std::memory_order_relaxed);
-   const double wet = dryWet.load(std::memory_order_relaxed);
+   const int rate = reduceRate;
+   const double wet = dryWet;
    for (int i = 0; i < n; ++i) {
       const float x = buf[i];
       if (counter % rate == 0)

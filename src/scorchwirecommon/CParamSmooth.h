@@ -13,6 +13,9 @@ public:
       z = 0.0f;
    }
 
+   // Back to 0, where init leaves it; the coefficients stay.
+   void clearState() { z = 0.0f; }
+
    float process(float in) {
       z = (in * b) + (z * a);
       return z;

@@ -318,13 +318,12 @@ void Clipper12::setSamplerate(int sr) {
 Clipper12::ClipSettings Clipper12::beginClipStage() {
    const double r = oversample ? 44100.0 / (4.0 * sampleRate) : 44100.0 / sampleRate;
    const double a = static_cast<float>(0.025 * highPassSetting + 0.0017006749985739589) * r;
-   const float scaled =
-       static_cast<float>(driveSmoother.process(drive.load(std::memory_order_relaxed)) * 100.0);
+   const float scaled = static_cast<float>(driveSmoother.process(drive) * 100.0);
    return {a, std::max(4.0f, static_cast<float>(scaled * 0.32))};
 }
 
 Clipper12::CircuitSettings Clipper12::beginCircuitStage() {
-   const float q = tone.load(std::memory_order_relaxed);
+   const float q = tone;
    const float s = toneSmoother.process(q);
    levelControl = static_cast<float>(0.45 - 0.2 * q);
    return {static_cast<float>(0.3 * s) * kGlide, (1.0 - bias) * kGlide,

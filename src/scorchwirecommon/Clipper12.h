@@ -2,8 +2,6 @@
 #include "CParamSmooth.h"
 #include "tbiquad.h"
 
-#include <atomic>
-
 // Clip Inferno, two stages on the same block at 4x:
 // - clip: a third-order high-pass, a gain of 4..32 from drive, a hard clip at +-0.8, times 0.25;
 // - circuit: a discretised analogue stage with a diode pair (table T1) and an asymmetric gain
@@ -28,9 +26,9 @@ public:
 
    bool oversample = true;
    int sampleRate = 44100;
-   std::atomic<float> drive{0.0f}; // DRIVE
-   std::atomic<float> tone{0.0f};  // DistPrm2
-   float levelControl = 0.25f;     // 0.45 - 0.2 * tone after each call
+   float drive = 0.0f;         // DRIVE
+   float tone = 0.0f;          // DistPrm2
+   float levelControl = 0.25f; // 0.45 - 0.2 * tone after each call
    float clipGain = 0.25f;
    float highPassSetting = 0.25f;
    float bias = 0.0f;

@@ -12,6 +12,8 @@ public:
    void init(int sampleRate);
    void setParameter(int index, float value);
    void work(float* left, float* right, int n);
+   // The limiter's gain back to unity.
+   void clearState() { gain = 1.0f; }
 
    float values[kNumSettings] = {};
    int settings[kNumSettings] = {};

@@ -10,6 +10,9 @@ public:
       releaseCoef = pow(0.01, 1.0 / (sampleRate * releaseMs * 0.001));
    }
 
+   // Back to silence; the coefficients stay.
+   void clearState() { envelope = 0.0; }
+
    void process(float& x) {
       const double v = std::fabs(static_cast<double>(x));
       if (v > envelope)

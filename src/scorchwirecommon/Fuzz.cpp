@@ -38,6 +38,10 @@ constexpr double kQuiescentPlate = 117.70440740740739;
 void Fuzz::init() {
    sampleRate = 44100;
    rate = 44100.0;
+   clearState();
+}
+
+void Fuzz::clearState() {
    rho = beta = 0.0;
    x1 = x2 = x3 = x4 = x5 = 0.0;
    sp = 0.0;
@@ -63,8 +67,8 @@ double Fuzz::processStage(TriodeStage& st, double in, double inPrev, double inpu
 }
 
 void Fuzz::process(float* buf, int n) {
-   const double dA = (1.0 - drive.load(std::memory_order_relaxed)) * kGlide;
-   const double dB = (1.0 - tone.load(std::memory_order_relaxed)) * kGlide;
+   const double dA = (1.0 - drive) * kGlide;
+   const double dB = (1.0 - tone) * kGlide;
    const double R = rate;
    for (int i = 0; i < n; ++i) {
       const double x = buf[i];

@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 
 // TurboFuzz: a discretised fuzz circuit at a fixed 44100 Hz, whatever the host rate. A passive
 // input network with two potentiometers (drive and tone, gliding to 1 - setting) feeds three
@@ -11,10 +10,12 @@ public:
    virtual void process(float* buf, int n);
    // Power-on state; must run before the first process.
    virtual void init();
+   // Back to the power-on state of the circuit's memories (potentiometers, nodes, stages).
+   void clearState();
    virtual ~Fuzz() = default;
 
-   std::atomic<float> drive{0.5f}; // 0.92 * DRIVE
-   std::atomic<float> tone{0.9f};  // 0.75 * DistPrm2 + 0.25
+   float drive = 0.5f; // 0.92 * DRIVE
+   float tone = 0.9f;  // 0.75 * DistPrm2 + 0.25
    int sampleRate = 44100;
    double rate = 44100.0; // the rate the network coefficients are computed for
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 void Overdrive::process(float* buf, int n) {
-   const float d = driveSmoother.process(drive.load(std::memory_order_relaxed));
-   const float t = amountSmoother.process(amount.load(std::memory_order_relaxed));
+   const float d = driveSmoother.process(drive);
+   const float t = amountSmoother.process(amount);
    const double c = 19.0 * d + 1.0;
    const double h = 100.0 * t;
    const double l = 0.01 * h;

@@ -23,20 +23,20 @@ std::string Param::getDisplay(float value) const {
 }
 
 ParamList::ParamList() {
-   params[0].name = "PreFltCut";
-   params[1].name = "PreFltQ";
-   params[2].name = "PreFltEnv";
-   params[3].name = "PrefltTyp";
-   params[3].setType(ParameterType::List);
+   params[kPreFilterCutoff].name = "PreFltCut";
+   params[kPreFilterResonance].name = "PreFltQ";
+   params[kPreFilterEnvelope].name = "PreFltEnv";
+   params[kPreFilterType].name = "PrefltTyp";
+   params[kPreFilterType].setType(ParameterType::List);
    for (const char* item : {"No Filter", "LP24", "HP24", "BP24", "DoubleLP"})
-      params[3].addString(item);
-   params[5].name = "DRIVE";
-   params[6].name = "DistPrm2";
-   params[7].name = "Absorption";
+      params[kPreFilterType].addString(item);
+   params[kDrive].name = "DRIVE";
+   params[kDistortionParam2].name = "DistPrm2";
+   params[kAbsorption].name = "Absorption";
 }
 
 const Param* ParamList::getParameter(int index) const {
-   if (index < 0 || index >= kNumParams)
+   if (!isParamId(index))
       return nullptr;
    return &params[index];
 }

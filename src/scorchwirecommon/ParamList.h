@@ -1,4 +1,6 @@
 #pragma once
+#include "ParamIds.h"
+
 #include <string>
 #include <vector>
 
@@ -29,12 +31,10 @@ public:
 // The seventeen parameter records, built once and read-only afterwards (safe to read from any thread).
 class ParamList {
 public:
-   static constexpr int kNumParams = 17;
-
    ParamList();
-   // The record of a parameter index, or null outside 0..16.
+   // The record of a parameter id, or null for an index that is not one.
    const Param* getParameter(int index) const;
 
 private:
-   Param params[kNumParams];
+   Param params[kParamCount];
 };

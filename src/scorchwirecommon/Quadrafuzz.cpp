@@ -14,28 +14,27 @@ Quadrafuzz::Quadrafuzz() {
 }
 
 void Quadrafuzz::setParameterValue(unsigned int index, float value) {
-   constexpr auto relaxed = std::memory_order_relaxed;
-   if (index == 0) {
-      bypass.store(value > 0.5f, relaxed);
-   } else if (index <= 4) {
-      Level& level = levels[index - 1];
-      level.value.store(value, relaxed);
-      level.gain.store(powf(10.0f, (50.0f * value - 40.0f) * 0.05f), relaxed);
-   } else if (index <= 8) {
-      bandAmounts[index - 5].store(value, relaxed);
-   } else if (index == 9) {
+   if (index == kBypass) {
+      bypass = value > 0.5f;
+   } else if (index < kFirstBandAmount) {
+      Level& level = levels[index - kInputLevel];
+      level.value = value;
+      level.gain = powf(10.0f, (50.0f * value - 40.0f) * 0.05f);
+   } else if (index < kOversampling) {
+      bandAmounts[index - kFirstBandAmount] = value;
+   } else if (index == kOversampling) {
       switch (static_cast<int>(3.0f * value)) {
       case 0:
-         oversampling.store(1, relaxed);
+         oversampling = 1;
          break;
       case 1:
-         oversampling.store(2, relaxed);
+         oversampling = 2;
          break;
       case 2:
-         oversampling.store(4, relaxed);
+         oversampling = 4;
          break;
       case 3:
-         oversampling.store(8, relaxed);
+         oversampling = 8;
          break;
       default:
          break;
@@ -76,7 +75,7 @@ void Quadrafuzz::distort(float* buf, float amount, unsigned int n) {
 }
 
 void Quadrafuzz::process(float* in, float* out, unsigned int n) {
-   switch (oversampling.load(std::memory_order_relaxed)) {
+   switch (oversampling) {
    case 1: {
       DSP::NoOversampler none;
       runWithOversampler(none, 1, in, out, n);
@@ -98,9 +97,8 @@ void Quadrafuzz::process(float* in, float* out, unsigned int n) {
 
 template <typename OS>
 void Quadrafuzz::runWithOversampler(OS& os, unsigned int factor, float* in, float* out, unsigned int n) {
-   constexpr auto relaxed = std::memory_order_relaxed;
    constexpr int R = OS::ratio;
-   if (bypass.load(relaxed)) {
+   if (bypass) {
       if (out != in)
          std::memmove(out, in, sizeof(float) * n);
       return;
@@ -109,14 +107,11 @@ void Quadrafuzz::runWithOversampler(OS& os, unsigned int factor, float* in, floa
       setupFilters(factor);
       filterRate = factor;
    }
-   const float g1 = inputSmoother.process(levels[0].gain.load(relaxed));
-   const float drive = levels[3].gain.load(relaxed) * g1;
-   const float wet = levels[1].gain.load(relaxed);
-   const float dry = levels[2].gain.load(relaxed);
+   const float g1 = inputSmoother.process(levels[0].gain);
+   const float drive = levels[3].gain * g1;
+   const float wet = levels[1].gain;
+   const float dry = levels[2].gain;
    float* const bandOutputs[4] = {bandBuffers[0], bandBuffers[1], bandBuffers[2], bandBuffers[3]};
-   float amounts[4];
-   for (int b = 0; b < 4; ++b)
-      amounts[b] = bandAmounts[b].load(relaxed);
 
    for (unsigned int start = 0; start < n; start += kChunk) {
       const unsigned int m = n - start < static_cast<unsigned int>(kChunk) ? n - start : kChunk;
@@ -126,7 +121,7 @@ void Quadrafuzz::runWithOversampler(OS& os, unsigned int factor, float* in, floa
       os.upsample(scaled, upsampled, static_cast<int>(m));
       WebCore::Biquad::processFour(bands, upsampled, bandOutputs, len);
       for (int b = 0; b < 4; ++b)
-         distort(bandBuffers[b], amounts[b], len);
+         distort(bandBuffers[b], bandAmounts[b], len);
       for (unsigned int pos = 0; pos < len; ++pos)
          upsampled[pos] =
              0.0f + bandBuffers[0][pos] + bandBuffers[1][pos] + bandBuffers[2][pos] + bandBuffers[3][pos];

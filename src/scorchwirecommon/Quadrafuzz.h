@@ -3,8 +3,6 @@
 #include "CParamSmooth.h"
 #include "Oversampler.h"
 
-#include <atomic>
-
 // Four-band fuzz: the input, scaled by the input and drive levels, is oversampled (8x here),
 // split at 147, 587, 2490 and 4980 Hz (for 44.1 kHz; the split follows the host rate) into a
 // low-pass, two band-passes and a high-pass, each band is bent by (3 + k) x * 20 deg / (pi + k |x|)
@@ -14,25 +12,38 @@ public:
    static constexpr int kChunk = 64; // host samples per internal chunk
    static constexpr int kMaxRatio = 8;
 
+   // The settings setParameterValue takes: bypass, the four levels, the four band amounts (low,
+   // low-mid, high-mid, high) and the oversampling factor; values 0..1, other indexes ignored.
+   enum Setting : unsigned int {
+      kBypass = 0,
+      kInputLevel = 1,
+      kBandsOutLevel = 2,
+      kDryLevel = 3,
+      kBandDriveLevel = 4,
+      kFirstBandAmount = 5,
+      kOversampling = 9,
+   };
+
    Quadrafuzz();
-   // 0 bypass, 1..4 levels, 5..8 band amounts, 9 oversampling; values 0..1, others ignored.
    void setParameterValue(unsigned int index, float value);
    void process(float* in, float* out, unsigned int n);
    void setupFilters(unsigned int factor);
+   // Forgets the band filters' and the oversampler's memory: the next call sets them up afresh.
+   void clearState() { filterRate = 0; }
    static void distort(float* buf, float amount, unsigned int n);
 
    // A level: its raw value and its gain 10^((50 x - 40) / 20), -40 dB ... +10 dB.
    struct Level {
-      std::atomic<float> value{0.0f};
-      std::atomic<float> gain{0.0f};
+      float value = 0.0f;
+      float gain = 0.0f;
    };
 
-   std::atomic<bool> bypass{false};
-   std::atomic<int> oversampling{8};
-   Level levels[4];                   // input, bands out, dry, drive into bands
-   std::atomic<float> bandAmounts[4]; // low, low-mid, high-mid, high
-   unsigned int filterRate = 0;       // factor the band filters are set up for
-   WebCore::Biquad bands[4];          // low-pass, band-pass, band-pass, high-pass
+   bool bypass = false;
+   int oversampling = 8;
+   Level levels[4];             // input, bands out, dry, drive into bands
+   float bandAmounts[4] = {};   // low, low-mid, high-mid, high
+   unsigned int filterRate = 0; // factor the band filters are set up for
+   WebCore::Biquad bands[4];    // low-pass, band-pass, band-pass, high-pass
    DSP::Oversampler<2, 32> oversampler2x;
    DSP::Oversampler<4, 64> oversampler4x;
    DSP::Oversampler<8, 64> oversampler8x;

@@ -16,17 +16,22 @@ int distoTypeOf(float v) {
 } // namespace
 
 ScorchwireFX::ScorchwireFX() {
-   for (auto& p : params)
+   for (auto& p : shared.params)
       p.store(0.0f, std::memory_order_relaxed);
-   for (int i : {0, 6, 9, 10, 11, 12})
-      params[i].store(0.5f, std::memory_order_relaxed);
-   setParameter(6, 0.5);
-   setParameter(5, 0.0);
+   for (ParamId id : {kPreFilterCutoff, kDistortionParam2, kQuadrafuzzLow, kQuadrafuzzLowMid,
+                      kQuadrafuzzHighMid, kQuadrafuzzHigh})
+      shared.params[id].store(0.5f, std::memory_order_relaxed);
+   setParameter(kDistortionParam2, 0.5);
+   setParameter(kDrive, 0.0);
+   applyPendingDistoParams();
 }
 
 ScorchwireFX::~ScorchwireFX() = default;
 
+// Settings made while processing was stopped reach the distortion types before their rate set-up,
+// which gives Brutal Bill its lowest high-pass until DistPrm2 is set again.
 void ScorchwireFX::resume(double rate, int maxBlock) {
+   applyPendingDistoParams();
    blockSize = maxBlock;
    sampleRate = rate;
    resumeFilters();
@@ -53,48 +58,47 @@ void ScorchwireFX::process(float** in, float** out, int n) {
 
 // Values arriving from hosts, files or the editor may be corrupt: a non-finite value is ignored
 // and a finite one is clamped to 0..1, so no stage is ever fed NaN or an out-of-range setting.
+// Runs on either thread: it only stores the value and marks a switch or a fan-out, which the
+// audio thread acts on at its next block (switches) or distortion chunk (fan-out).
 void ScorchwireFX::setParameter(int index, double value) {
-   if (index < 0 || index >= kNumParams || !std::isfinite(value))
+   if (!isParamId(index) || !std::isfinite(value))
       return;
+   const auto id = static_cast<ParamId>(index);
    value = std::clamp(value, 0.0, 1.0);
    const float v = static_cast<float>(value);
-   const float stored = params[index].load(std::memory_order_relaxed);
+   const float stored = param(id);
+   shared.params[id].store(v, std::memory_order_relaxed);
 
-   switch (index) {
-   case 3:
+   switch (id) {
+   case kPreFilterType:
       if (preFilterTypeOf(v) != preFilterTypeOf(stored))
-         preFilterFadePending.store(true, std::memory_order_relaxed);
+         shared.preFilterFadePending.store(true, std::memory_order_relaxed);
       break;
-   case 4:
+   case kDistortionType:
       if (distoTypeOf(v) != distoTypeOf(stored))
-         distoFadePending.store(true, std::memory_order_relaxed);
+         shared.distoFadePending.store(true, std::memory_order_relaxed);
       break;
-   case 5:
-      setDistoParam1(v);
-      break;
-   case 6:
-      setDistoParam2(v);
-      break;
-   case 8:
+   case kPunch:
       if ((value == 0.0) != (stored == 0.0f))
-         compressorFadePending.store(true, std::memory_order_relaxed);
+         shared.compressorFadePending.store(true, std::memory_order_relaxed);
       break;
-   case 9:
-   case 10:
-   case 11:
-   case 12:
-      setQuadrafuzzParam(index, v);
+   case kDrive:
+   case kDistortionParam2:
+   case kQuadrafuzzLow:
+   case kQuadrafuzzLowMid:
+   case kQuadrafuzzHighMid:
+   case kQuadrafuzzHigh:
+      shared.distoParamsPending.fetch_or(EngineShared::bitOf(id), std::memory_order_release);
       break;
    default:
       break;
    }
-   params[index].store(v, std::memory_order_relaxed);
 }
 
 double ScorchwireFX::getParameter(int index) const {
-   if (index < 0 || index >= kNumParams)
+   if (!isParamId(index))
       return 0.0;
-   return static_cast<double>(params[index].load(std::memory_order_relaxed));
+   return static_cast<double>(param(static_cast<ParamId>(index)));
 }
 
 // Notes are accepted and have no effect on the sound.

@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -7,9 +6,11 @@
 #include "CParamSmooth.h"
 #include "Compressor.h"
 #include "Crossfader2.h"
+#include "EngineShared.h"
 #include "EnvelopeFollower.h"
 #include "LadderFilter.h"
 #include "NoiseGenerator.h"
+#include "ParamIds.h"
 
 // distortion stage
 #include "BitReduzer.h"
@@ -24,13 +25,11 @@
 #include "duzudoru/Downsampler4x.h"
 #include "duzudoru/Upsampler4x.h"
 
-// The effect engine: parameter values, every processing stage and the meter/scope feeds.
-// Parameter values and pending-crossfade flags are written from the audio and the main thread;
-// they are relaxed atomics (whole 32-bit stores, no ordering needed between them).
+// The effect engine: parameter values, every processing stage and the meter/scope feeds. What
+// crosses threads lives in `shared` (EngineShared.h); every other member belongs to the thread that
+// processes, or to the main thread while the host keeps processing stopped (construction, resume).
 class ScorchwireFX {
 public:
-   static constexpr int kNumParams = 17;
-
    ScorchwireFX();
    ~ScorchwireFX();
    ScorchwireFX(const ScorchwireFX&) = delete;
@@ -39,6 +38,7 @@ public:
    void resume(double sampleRate, int blockSize);
    void process(float** in, float** out, int n);
 
+   // Any thread: stores the value and marks what it switches or fans out (see ScorchwireFX.cpp).
    void setParameter(int index, double value);
    double getParameter(int index) const;
 
@@ -78,7 +78,9 @@ public:
    double lastPostFilterLeft = 0.0;
    double lastPostFilterRight = 0.0;
 
-   std::atomic<float> params[kNumParams];
+   EngineShared shared;
+   // The stored value of a parameter, as the stages read it.
+   float param(ParamId id) const { return shared.params[id].load(std::memory_order_relaxed); }
 
    // ---- pre- and post-filter stages (ScorchwireFXFilters.cpp) ----
    void processPreFilter(float** in, float** out, int n);
@@ -107,6 +109,9 @@ public:
    void processClipInfernoPair(float** buffers, int nbr_spl);
    void processRageClip(RageClipState& st, float* buf, int n);
    void processBrutalBill(SinRemapper& st, float* buf, int n);
+   // Passes DRIVE, DistPrm2 and the band values set since the last call on to the nine types: on the
+   // audio thread at every chunk, and while no block runs in the constructor and in resume.
+   void applyPendingDistoParams();
    void setDistoParam1(float value);
    void setDistoParam2(float value);
    void setQuadrafuzzParam(int index, float value);
@@ -141,9 +146,6 @@ public:
    Crossfader2 distoFade;
    Crossfader2 preFilterFade;
    Crossfader2 compressorFade;
-   std::atomic<bool> distoFadePending{false};
-   std::atomic<bool> preFilterFadePending{false};
-   std::atomic<bool> compressorFadePending{false};
    Compressor compressor;
    void startPendingCrossfades();
    void processCompressor(float** buffers, int n);
@@ -160,11 +162,8 @@ public:
    void recoverCompressor();
    void recoverPostFilter(float** buffers, int n);
 
-   // ---- meter and scope feeds (ScorchwireFXFeeds.cpp) ----
-   // Single writer each: the audio thread writes the peaks, the ring and scopeWrite; the main
-   // thread writes scopeRead. Stores are release, loads of the other side's values acquire, so
-   // a ring byte is complete before its index is seen and copied before its slot is reused.
-   static constexpr int kScopeRingSize = 16384;
+   // ---- meter and scope feeds (ScorchwireFXFeeds.cpp), through the ring and peaks in `shared` ----
+   static constexpr int kScopeRingSize = EngineShared::kScopeRingSize;
    void feedScope(float** buffers, int n);
    void feedMeter(float** buffers, int n);
    // Main thread: copies the scope samples written since the last call into dest (room for
@@ -172,12 +171,6 @@ public:
    int readScope(char* dest);
    // Main thread: the peaks of the last processed block, left then right.
    void readPeaks(float* peaks) const;
-
-   std::atomic<float> peakLeft{0.0f};
-   std::atomic<float> peakRight{0.0f};
-   char scopeRing[kScopeRingSize] = {};
-   std::atomic<int> scopeWrite{0};
-   std::atomic<int> scopeRead{0};
 
    // kept for the editor's preset bar; no stage reads them
    std::string presetName = "Default";

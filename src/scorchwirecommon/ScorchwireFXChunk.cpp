@@ -7,7 +7,7 @@
 #include <vector>
 
 // The state chunk, little-endian:
-//   int32 version (1, never examined), int32 count n (17),
+//   int32 version (1, never examined), int32 count n (kParamCount),
 //   n doubles (parameter values in id order), int8 name length N (0..127), N name bytes.
 namespace {
 
@@ -43,9 +43,9 @@ double read_double(const uint8_t* at) {
 int ScorchwireFX::getChunk(void** data, bool) {
    std::vector<uint8_t> chunk;
    insert_int(chunk, 1);
-   insert_int(chunk, kNumParams);
-   for (int i = 0; i < kNumParams; ++i)
-      insert_double(chunk, getParameter(i));
+   insert_int(chunk, kParamCount);
+   for (int id = 0; id < kParamCount; ++id)
+      insert_double(chunk, getParameter(id));
    if (presetName.size() > kMaxNameLength)
       presetName.resize(kMaxNameLength);
    chunk.push_back(static_cast<uint8_t>(presetName.size()));
@@ -73,12 +73,12 @@ int ScorchwireFX::setChunk(const void* data, int size, bool) {
    const int32_t count = read_int(bytes + 4);
    size_t nameOffset = 8;
    if (count > 0) {
-      const int applied = std::min<int32_t>(count, kNumParams);
-      for (int i = 0; i < applied; ++i) {
-         const size_t offset = 8 + 8 * static_cast<size_t>(i);
+      const int applied = std::min<int32_t>(count, kParamCount);
+      for (int id = 0; id < applied; ++id) {
+         const size_t offset = 8 + 8 * static_cast<size_t>(id);
          if (offset + 8 > length)
             break;
-         setParameter(i, read_double(bytes + offset));
+         setParameter(id, read_double(bytes + offset));
       }
       nameOffset = 8 + 8 * static_cast<size_t>(applied);
    }

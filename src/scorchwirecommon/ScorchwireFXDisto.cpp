@@ -40,7 +40,8 @@ void ScorchwireFX::processDisto(float** buffers, int nbr_spl) {
 }
 
 void ScorchwireFX::processInternalDisto(float** buffers, int nbr_spl) {
-   const double type = std::round(getParameter(4) * 8.0);
+   applyPendingDistoParams();
+   const double type = std::round(getParameter(kDistortionType) * 8.0);
    if (!(type >= 0.0 && type <= 8.0))
       return;
    if (type == 1.0 && clipper12[0].oversample && clipper12[1].oversample) {
@@ -103,8 +104,8 @@ void ScorchwireFX::processClipInfernoPair(float** buffers, int nbr_spl) {
 // RageClip: high-pass, gain 4..100, rational soft clip towards +-1, hard clip at +-0.8, times 0.25.
 void ScorchwireFX::processRageClip(RageClipState& st, float* buf, int n) {
    const double r = st.oversample ? 44100.0 / (4.0 * st.sampleRate) : 44100.0 / st.sampleRate;
-   const double a = r * st.hpCoef.load(std::memory_order_relaxed);
-   const float drive = st.drive.load(std::memory_order_relaxed);
+   const double a = r * st.hpCoef;
+   const float drive = st.drive;
    for (int i = 0; i < n; ++i) {
       const float d = st.driveSmoother.process(drive);
       const float gain = std::max(4.0f, 100.0f * d);
@@ -121,8 +122,8 @@ void ScorchwireFX::processRageClip(RageClipState& st, float* buf, int n) {
 
 // Brutal Bill: the high-passed input is the phase of a table sine, scaled by 0.125..16 with drive.
 void ScorchwireFX::processBrutalBill(SinRemapper& st, float* buf, int n) {
-   const double a = st.rateRatio * st.hpCoef.load(std::memory_order_relaxed);
-   const float drive = st.drive.load(std::memory_order_relaxed);
+   const double a = st.rateRatio * st.hpCoef;
+   const float drive = st.drive;
    for (int i = 0; i < n; ++i) {
       const float d = st.driveSmoother.process(drive);
       const float scaled = 256.0f * d;
@@ -138,38 +139,51 @@ void ScorchwireFX::processBrutalBill(SinRemapper& st, float* buf, int n) {
    }
 }
 
+void ScorchwireFX::applyPendingDistoParams() {
+   const uint32_t pending = shared.distoParamsPending.exchange(0, std::memory_order_acquire);
+   if (pending == 0)
+      return;
+   if (pending & EngineShared::bitOf(kDrive))
+      setDistoParam1(param(kDrive));
+   if (pending & EngineShared::bitOf(kDistortionParam2))
+      setDistoParam2(param(kDistortionParam2));
+   for (ParamId band : kQuadrafuzzBands)
+      if (pending & EngineShared::bitOf(band))
+         setQuadrafuzzParam(band, param(band));
+}
+
 void ScorchwireFX::setDistoParam1(float value) {
-   constexpr auto relaxed = std::memory_order_relaxed;
    for (int c = 0; c < 2; ++c) {
-      overdrive[c].drive.store(value, relaxed);
-      clipper12[c].drive.store(value, relaxed);
-      valve[c].drive.store(value, relaxed);
+      overdrive[c].drive = value;
+      clipper12[c].drive = value;
+      valve[c].drive = value;
       cruncher[c].setDrive(value);
       bitReduzer[c].setReduceRate(value);
-      fuzz[c].drive.store(0.92f * value, relaxed);
-      rageClip[c].drive.store(value, relaxed);
-      sinRemapper[c].drive.store(value, relaxed);
-      quadrafuzz[c].setParameterValue(1, static_cast<float>(0.5 * value + 0.5));
+      fuzz[c].drive = 0.92f * value;
+      rageClip[c].drive = value;
+      sinRemapper[c].drive = value;
+      quadrafuzz[c].setParameterValue(Quadrafuzz::kInputLevel, static_cast<float>(0.5 * value + 0.5));
    }
 }
 
 void ScorchwireFX::setDistoParam2(float value) {
-   constexpr auto relaxed = std::memory_order_relaxed;
    for (int c = 0; c < 2; ++c) {
-      overdrive[c].amount.store(value, relaxed);
-      clipper12[c].tone.store(value, relaxed);
-      valve[c].mix.store(value, relaxed);
+      overdrive[c].amount = value;
+      clipper12[c].tone = value;
+      valve[c].mix = value;
       cruncher[c].setThreshold(value);
       bitReduzer[c].setDryWet(value);
-      fuzz[c].tone.store(static_cast<float>(0.75 * value + 0.25), relaxed);
-      rageClip[c].hpCoef.store(0.025 * value + 0.001700675, relaxed);
-      sinRemapper[c].hpCoef.store(0.025f * value + 0.0017006749985739589f, relaxed);
+      fuzz[c].tone = static_cast<float>(0.75 * value + 0.25);
+      rageClip[c].hpCoef = 0.025 * value + 0.001700675;
+      sinRemapper[c].hpCoef = 0.025f * value + 0.0017006749985739589f;
    }
 }
 
+// The engine's band parameters kQuadrafuzzLow..kQuadrafuzzHigh are Quadrafuzz's band amounts in order.
 void ScorchwireFX::setQuadrafuzzParam(int index, float value) {
+   const auto band = static_cast<unsigned int>(index - kQuadrafuzzLow);
    for (auto& q : quadrafuzz)
-      q.setParameterValue(static_cast<unsigned int>(index - 4), value);
+      q.setParameterValue(Quadrafuzz::kFirstBandAmount + band, value);
 }
 
 void ScorchwireFX::resumeDisto() {
@@ -182,9 +196,9 @@ void ScorchwireFX::resumeDisto() {
 
       rageClip[c].sampleRate = fs;
       rageClip[c].driveSmoother.init(40.0f, static_cast<float>(fs));
-      IIR_resetIIR(rageClip[c].highPass);
+      rageClip[c].clearState();
 
-      sinRemapper[c].hpCoef.store(kBrutalBillHighPassAtZero, std::memory_order_relaxed);
+      sinRemapper[c].hpCoef = kBrutalBillHighPassAtZero;
       sinRemapper[c].driveSmoother.init(40.0f, static_cast<float>(fs));
       sinRemapper[c].rateRatio = 44100.0 / fs;
    }

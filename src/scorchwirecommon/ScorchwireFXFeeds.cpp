@@ -29,36 +29,36 @@ float peakOf(const float* x, int n) {
 
 // A full ring drops the rest of the block; the reader's index only moves on the main thread.
 void ScorchwireFX::feedScope(float** buffers, int n) {
-   const int read = scopeRead.load(std::memory_order_acquire);
-   int write = scopeWrite.load(std::memory_order_relaxed);
+   const int read = shared.scopeRead.load(std::memory_order_acquire);
+   int write = shared.scopeWrite.load(std::memory_order_relaxed);
    for (int i = 0; i < n; ++i) {
       const int next = write + 1 == kScopeRingSize ? 0 : write + 1;
       if (next == read)
          return;
-      scopeRing[write] = scopeSampleOf(buffers[0][i], buffers[1][i]);
+      shared.scopeRing[write] = scopeSampleOf(buffers[0][i], buffers[1][i]);
       write = next;
-      scopeWrite.store(write, std::memory_order_release);
+      shared.scopeWrite.store(write, std::memory_order_release);
    }
 }
 
 void ScorchwireFX::feedMeter(float** buffers, int n) {
-   peakLeft.store(peakOf(buffers[0], n), std::memory_order_release);
-   peakRight.store(peakOf(buffers[1], n), std::memory_order_release);
+   shared.peakLeft.store(peakOf(buffers[0], n), std::memory_order_release);
+   shared.peakRight.store(peakOf(buffers[1], n), std::memory_order_release);
 }
 
 int ScorchwireFX::readScope(char* dest) {
-   const int write = scopeWrite.load(std::memory_order_acquire);
-   int read = scopeRead.load(std::memory_order_relaxed);
+   const int write = shared.scopeWrite.load(std::memory_order_acquire);
+   int read = shared.scopeRead.load(std::memory_order_relaxed);
    int count = 0;
    while (read != write) {
-      dest[count++] = scopeRing[read];
+      dest[count++] = shared.scopeRing[read];
       read = read + 1 == kScopeRingSize ? 0 : read + 1;
    }
-   scopeRead.store(write, std::memory_order_release);
+   shared.scopeRead.store(write, std::memory_order_release);
    return count;
 }
 
 void ScorchwireFX::readPeaks(float* peaks) const {
-   peaks[0] = peakLeft.load(std::memory_order_acquire);
-   peaks[1] = peakRight.load(std::memory_order_acquire);
+   peaks[0] = shared.peakLeft.load(std::memory_order_acquire);
+   peaks[1] = shared.peakRight.load(std::memory_order_acquire);
 }

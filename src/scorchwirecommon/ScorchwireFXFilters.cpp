@@ -6,21 +6,36 @@ namespace {
 float clampUnit(float v, float low) {
    return v < low ? low : (v > 1.0f ? 1.0f : v);
 }
+
+constexpr int kLadderLowPass = 0;
+constexpr int kLadderBandPass = 2;
+
+// Both ladders in one mode, at a cutoff given as a fraction of the Nyquist frequency (plus 5 Hz),
+// on one stereo sample.
+void processLadders(daisysp::LadderFilter& ladderLeft, daisysp::LadderFilter& ladderRight, int mode,
+                    float cutoff, double sampleRate, float res, float& left, float& right) {
+   const float hz = static_cast<float>(cutoff * sampleRate * 0.5 + 5.0);
+   for (auto* ladder : {&ladderLeft, &ladderRight}) {
+      ladder->mode = mode;
+      ladder->SetFreq(hz);
+      ladder->SetRes(res);
+   }
+   daisysp::LadderFilter::ProcessPair(ladderLeft, ladderRight, left, right);
+}
 } // namespace
 
-// Pre-filter: cutoff from the square of parameter 0 plus the left input's envelope scaled by
-// parameter 2, smoothed over 60 ms; resonance from parameter 1 smoothed over 20 ms. Type
-// (parameter 3, fixed for the block): 0 none, 1 ladder low-pass, 2 four-pole high-pass,
-// 3 ladder band-pass, 4 four-pole low-pass into the ladder low-pass; anything else none.
+// Pre-filter: cutoff from the square of the cutoff parameter plus the left input's envelope scaled
+// by the envelope parameter, smoothed over 60 ms; resonance smoothed over 20 ms. Type (fixed for
+// the block): 0 none, 1 ladder low-pass, 2 four-pole high-pass, 3 ladder band-pass, 4 four-pole
+// low-pass into the ladder low-pass; anything else none.
 void ScorchwireFX::processPreFilter(float** in, float** out, int n) {
-   const int type = static_cast<int>(roundf(4.0f * params[3].load(std::memory_order_relaxed)));
+   const int type = static_cast<int>(roundf(4.0f * param(kPreFilterType)));
    for (int i = 0; i < n; ++i) {
       envelopeFollower.process(in[0][i]);
-      const float c = static_cast<float>(params[0].load(std::memory_order_relaxed) * 0.99);
-      float q = resonanceSmoother.process(params[1].load(std::memory_order_relaxed));
+      const float c = static_cast<float>(param(kPreFilterCutoff) * 0.99);
+      float q = resonanceSmoother.process(param(kPreFilterResonance));
       const float w = clampUnit(
-          static_cast<float>(
-              0.2 * envelopeFollower.envelope * params[2].load(std::memory_order_relaxed) * 6.0 + c * c),
+          static_cast<float>(0.2 * envelopeFollower.envelope * param(kPreFilterEnvelope) * 6.0 + c * c),
           0.1f);
       const float fc = cutoffSmoother.process(w);
       q = clampUnit(q, 0.1f);
@@ -28,17 +43,10 @@ void ScorchwireFX::processPreFilter(float** in, float** out, int n) {
       float left = in[0][i];
       float right = in[1][i];
       switch (type) {
-      case 1: {
-         const float hz = static_cast<float>(fc * sampleRate * 0.5 + 5.0);
-         const float res = static_cast<float>(q * 0.9);
-         for (auto* ladder : {&ladderLeft, &ladderRight}) {
-            ladder->mode = 0;
-            ladder->SetFreq(hz);
-            ladder->SetRes(res);
-         }
-         daisysp::LadderFilter::ProcessPair(ladderLeft, ladderRight, left, right);
+      case 1:
+         processLadders(ladderLeft, ladderRight, kLadderLowPass, fc, sampleRate, static_cast<float>(q * 0.9),
+                        left, right);
          break;
-      }
       case 2: {
          const float cutoff = static_cast<float>(fc * 0.8);
          const float res = static_cast<float>(q * 0.9);
@@ -46,30 +54,16 @@ void ScorchwireFX::processPreFilter(float** in, float** out, int n) {
          right = preFilterRight.work(right, cutoff, res, 2);
          break;
       }
-      case 3: {
-         const float f4 = static_cast<float>(fc * 0.4);
-         const float hz = static_cast<float>(f4 * sampleRate * 0.5 + 5.0);
-         const float res = static_cast<float>(q * 0.9);
-         for (auto* ladder : {&ladderLeft, &ladderRight}) {
-            ladder->mode = 2;
-            ladder->SetFreq(hz);
-            ladder->SetRes(res);
-         }
-         daisysp::LadderFilter::ProcessPair(ladderLeft, ladderRight, left, right);
+      case 3:
+         processLadders(ladderLeft, ladderRight, kLadderBandPass, static_cast<float>(fc * 0.4), sampleRate,
+                        static_cast<float>(q * 0.9), left, right);
          break;
-      }
       case 4: {
          const float res = static_cast<float>(0.1 * q);
          left = preFilterLeft.work(left, fc, res, 1);
          right = preFilterRight.work(right, fc, res, 1);
-         const float hz = static_cast<float>(fc * sampleRate * 0.5 + 5.0);
-         const float ladderRes = static_cast<float>(q * 0.8);
-         for (auto* ladder : {&ladderLeft, &ladderRight}) {
-            ladder->mode = 0;
-            ladder->SetFreq(hz);
-            ladder->SetRes(ladderRes);
-         }
-         daisysp::LadderFilter::ProcessPair(ladderLeft, ladderRight, left, right);
+         processLadders(ladderLeft, ladderRight, kLadderLowPass, fc, sampleRate, static_cast<float>(q * 0.8),
+                        left, right);
          break;
       }
       default:
@@ -80,13 +74,13 @@ void ScorchwireFX::processPreFilter(float** in, float** out, int n) {
    }
 }
 
-// Post-filter: a four-pole low-pass whose cutoff is the square of (1 - parameter 7), smoothed
+// Post-filter: a four-pole low-pass whose cutoff is the square of (1 - absorption), smoothed
 // over 100 ms and kept within 0.1 to 1.0; 0.0 leaves it open.
 void ScorchwireFX::processPostFilter(float** buffers, int n) {
    float* left = buffers[0];
    float* right = buffers[1];
    for (int i = 0; i < n; ++i) {
-      const float a = postFilterSmoother.process(1.0f - params[7].load(std::memory_order_relaxed));
+      const float a = postFilterSmoother.process(1.0f - param(kAbsorption));
       const float c = clampUnit(a * a, 0.1f);
       left[i] = postFilterLeft.work(left[i], c, 0.0f, 1);
       right[i] = postFilterRight.work(right[i], c, 0.0f, 1);

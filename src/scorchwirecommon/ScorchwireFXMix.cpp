@@ -5,20 +5,20 @@
 void ScorchwireFX::startPendingCrossfades() {
    const float left = static_cast<float>(lastPostFilterLeft);
    const float right = static_cast<float>(lastPostFilterRight);
-   auto startIfPending = [left, right](Crossfader2& fade, std::atomic<bool>& pending) {
+   auto startIfPending = [left, right](Crossfader2& fade, auto& pending) {
       if (pending.exchange(false, std::memory_order_relaxed)) {
          fade.setFadeOutBuffer(left, right);
          fade.start();
       }
    };
-   startIfPending(distoFade, distoFadePending);
-   startIfPending(preFilterFade, preFilterFadePending);
-   startIfPending(compressorFade, compressorFadePending);
+   startIfPending(distoFade, shared.distoFadePending);
+   startIfPending(preFilterFade, shared.preFilterFadePending);
+   startIfPending(compressorFade, shared.compressorFadePending);
 }
 
 // PUNCH is bypassed entirely at 0.0; its smoother and limiter gain then wait where they were.
 void ScorchwireFX::processCompressor(float** buffers, int n) {
-   const float amount = params[8].load(std::memory_order_relaxed);
+   const float amount = param(kPunch);
    compressor.setParameter(0, amount);
    if (amount != 0.0f)
       compressor.work(buffers[0], buffers[1], n);

@@ -18,8 +18,8 @@ bool ScorchwireFX::recoverPreFilter(float** buffers, int n) {
    ladderRight.ClearState();
    preFilterLeft.clear_filter();
    preFilterRight.clear_filter();
-   envelopeFollower.envelope = 0.0;
-   cutoffSmoother.z = 0.0f;
+   envelopeFollower.clearState();
+   cutoffSmoother.clearState();
    return poisoned;
 }
 
@@ -30,11 +30,11 @@ void ScorchwireFX::recoverDisto(float** buffers, int n, bool poisonedInput) {
       return;
    for (int c = 0; c < 2; ++c) {
       clipper12[c].clearState();
-      bitReduzer[c].heldSample = 0.0f;
-      fuzz[c].init();
-      IIR_resetIIR(rageClip[c].highPass);
-      IIR_resetIIR(sinRemapper[c].highPass);
-      quadrafuzz[c].filterRate = 0; // the next block sets the band filters and oversampler up afresh
+      bitReduzer[c].clearState();
+      fuzz[c].clearState();
+      rageClip[c].clearState();
+      sinRemapper[c].clearState();
+      quadrafuzz[c].clearState();
    }
    distoOversampling.upsampler.clear_buffers();
    distoOversampling.downsampler.clear_buffers();
@@ -43,7 +43,7 @@ void ScorchwireFX::recoverDisto(float** buffers, int n, bool poisonedInput) {
 // The limiter gain is memory that a bypassed PUNCH keeps, so it is checked itself.
 void ScorchwireFX::recoverCompressor() {
    if (!std::isfinite(compressor.gain))
-      compressor.gain = 1.0f;
+      compressor.clearState();
 }
 
 void ScorchwireFX::recoverPostFilter(float** buffers, int n) {

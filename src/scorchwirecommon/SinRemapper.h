@@ -2,8 +2,6 @@
 #include "CParamSmooth.h"
 #include "tbiquad.h"
 
-#include <atomic>
-
 // Brutal Bill's per-channel state; the engine's dispatcher uses the high-passed input as the phase
 // of a sine read from a table: out = level * sin(2 pi * phaseScale * h). Drive raises phaseScale
 // from 0.125 to 16 (the wave folds over and over) and lowers the level to no less than 0.2.
@@ -18,12 +16,14 @@ public:
       driveSmoother.init(40.0f, 44100.0f);
    }
    void initWaveTable();
+   // Silences the high-pass.
+   void clearState() { IIR_resetIIR(highPass); }
 
-   std::atomic<float> drive{0.0f};              // DRIVE
+   float drive = 0.0f;                          // DRIVE
    CParamSmooth driveSmoother{40.0f, 44100.0f}; // advanced once per sample
    tbiquad highPass{};
-   std::atomic<double> hpCoef{0.0017006749985739589}; // f32(0.025 * DistPrm2 + 0.0017006749985739589)
-   double rateRatio = 1.0;                            // 44100 / host rate
+   double hpCoef = 0.0017006749985739589; // f32(0.025 * DistPrm2 + 0.0017006749985739589)
+   double rateRatio = 1.0;                // 44100 / host rate
    bool oversample = false;
    float phaseScale = 0.125f;
    float table[kTableSize];

@@ -10,8 +10,8 @@ void Valve::setSamplerate(int sr) {
 }
 
 void Valve::process(float* buf, int n) {
-   const float d = driveSmoother.process(drive.load(std::memory_order_relaxed));
-   const float target = mix.load(std::memory_order_relaxed);
+   const float d = driveSmoother.process(drive);
+   const float target = mix;
    wetLevel = static_cast<float>(
        1.0 - (std::log(static_cast<float>(d * 100.0) + 1.0) * 0.75 / 2.302585092994046) * 0.5);
    const double gainIncrement = static_cast<float>(d * 32.0 + 3.0) * 0.010000000000000009;

@@ -1,8 +1,6 @@
 #pragma once
 #include "CParamSmooth.h"
 
-#include <atomic>
-
 // Asymmetric tube curve r = tanh(o) * exp(-x/4) / (1.3 * (1 + 0.25/h)) with o = x * h, the gain h
 // gliding towards 32 * drive + 3 dB; the curve leans towards negative inputs. The shaped signal,
 // scaled down by 0.375 * log10(100 * drive + 1), is mixed with the dry input by mix (DistPrm2).
@@ -14,9 +12,9 @@ public:
 
    bool oversample = true;
    float wetLevel = 1.0f;
-   std::atomic<float> drive{0.0f}; // DRIVE
-   std::atomic<float> mix{0.5f};   // DistPrm2
-   double gain = 0.0;              // smoothed gain in dB
+   float drive = 0.0f; // DRIVE
+   float mix = 0.5f;   // DistPrm2
+   double gain = 0.0;  // smoothed gain in dB
    double previousGain = 0.0;
    CParamSmooth driveSmoother{4.0f, 44100.0f}; // advanced once per call
    CParamSmooth mixSmoother{4.0f, 44100.0f};   // advanced once per sample

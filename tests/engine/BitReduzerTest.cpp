@@ -17,7 +17,7 @@ TEST(BitReduzer, MapsDriveToHoldLengthsOneToTwentyFive) {
    for (const auto& c : cases) {
       BitReduzer br;
       br.setReduceRate(c.p);
-      EXPECT_EQ(br.reduceRate.load(), c.rate) << "p " << c.p;
+      EXPECT_EQ(br.reduceRate, c.rate) << "p " << c.p;
    }
 }
 

@@ -34,7 +34,7 @@ struct ClipReference {
 TEST(Clipper12, ClipStageIsAGainedHighPassClippedAtPointTwo) {
    Clipper12 clip;
    clip.setSamplerate(44100);
-   clip.drive.store(1.0f);
+   clip.drive = 1.0f;
    ClipReference ref;
    auto buf = test_signals::noise(256 * 160, 4, 50.0f);
    auto expected = buf;
@@ -145,7 +145,7 @@ TEST(Clipper12, CircuitStageMatchesAPlainSingleLoop) {
    clip.setSamplerate(44100);
    CircuitReference ref;
    const float tone = 0.3f;
-   clip.tone.store(tone);
+   clip.tone = tone;
    const auto in = test_signals::noise(20000, 5, 0.2f);
    auto out = in;
    auto expected = in;
@@ -167,12 +167,12 @@ TEST(Clipper12, PairOfChannelsMatchesSeparateRuns) {
    for (Clipper12* c : {&pairLeft, &pairRight, &aloneLeft, &aloneRight})
       c->setSamplerate(48000);
    for (Clipper12* c : {&pairLeft, &aloneLeft}) {
-      c->drive.store(0.9f);
-      c->tone.store(0.2f);
+      c->drive = 0.9f;
+      c->tone = 0.2f;
    }
    for (Clipper12* c : {&pairRight, &aloneRight}) {
-      c->drive.store(0.3f);
-      c->tone.store(0.7f);
+      c->drive = 0.3f;
+      c->tone = 0.7f;
    }
    const auto left = test_signals::noise(20000, 22, 0.6f);
    const auto right = test_signals::sine(20000, 1234, 192000, 1.0f);
@@ -245,13 +245,13 @@ double foldedBackDb(const std::vector<float>& signal, double rate) {
 // (about 16 dB; what remains comes from harmonics beyond the 4x rate's own Nyquist frequency).
 TEST(Clipper12, OversamplingKeepsFoldedBackHarmonicsDown) {
    constexpr double rate = 44100;
-   constexpr double kDrive = 1.0;
+   constexpr double drive = 1.0;
    const auto in = test_signals::sine(2 * 44100, 15000, rate);
 
    auto fx = std::make_unique<ScorchwireFX>();
    fx->resume(rate, 256);
-   fx->setParameter(4, 1.0 / 8); // Clip Inferno
-   fx->setParameter(5, kDrive);
+   fx->setParameter(kDistortionType, 1.0 / 8); // Clip Inferno
+   fx->setParameter(kDrive, drive);
    auto left = in, right = in;
    for (size_t i = 0; i < in.size(); i += 256) {
       float* buffers[2] = {&left[i], &right[i]};
@@ -261,8 +261,8 @@ TEST(Clipper12, OversamplingKeepsFoldedBackHarmonicsDown) {
    Clipper12 plain;
    plain.oversample = false;
    plain.setSamplerate(static_cast<int>(rate));
-   plain.drive.store(static_cast<float>(kDrive));
-   plain.tone.store(0.5f);
+   plain.drive = static_cast<float>(drive);
+   plain.tone = 0.5f;
    auto direct = in;
    for (size_t i = 0; i < in.size(); i += 64)
       plain.process(&direct[i], static_cast<int>(std::min<size_t>(64, in.size() - i)));

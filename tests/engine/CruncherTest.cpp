@@ -13,9 +13,9 @@ TEST(Cruncher, SetsDriveAndThresholdFromTheControls) {
       Cruncher cr;
       cr.setDrive(c.control);
       cr.setThreshold(c.control);
-      EXPECT_EQ(cr.drive.load(), static_cast<float>(c.control * 0.3 + 0.11)) << c.control;
-      EXPECT_FLOAT_EQ(cr.drive.load(), c.drive) << c.control;
-      EXPECT_FLOAT_EQ(cr.threshold.load(), c.threshold) << c.control;
+      EXPECT_EQ(cr.drive, static_cast<float>(c.control * 0.3 + 0.11)) << c.control;
+      EXPECT_FLOAT_EQ(cr.drive, c.drive) << c.control;
+      EXPECT_FLOAT_EQ(cr.threshold, c.threshold) << c.control;
    }
 }
 

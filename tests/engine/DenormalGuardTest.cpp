@@ -57,10 +57,10 @@ TEST(DenormalGuard, LeavesResultsThatAreNotDenormalUnchanged) {
    auto run = [&](bool guarded) {
       auto fx = std::make_unique<ScorchwireFX>();
       fx->resume(44100, 256);
-      fx->setParameter(5, 0.6);
+      fx->setParameter(kDrive, 0.6);
       std::vector<float> out;
       for (int type = 0; type < 9; ++type) {
-         fx->setParameter(4, type / 8.0);
+         fx->setParameter(kDistortionType, type / 8.0);
          auto left = in, right = in;
          for (size_t i = 0; i < in.size(); i += 250) {
             float* b[2] = {&left[i], &right[i]};
@@ -121,8 +121,8 @@ TEST(DenormalGuard, SilenceAfterABurstLeavesNoDenormalsInAnyType) {
    for (int type = 0; type < 9; ++type) {
       auto fx = std::make_unique<ScorchwireFX>();
       fx->resume(rate, 256);
-      fx->setParameter(4, type / 8.0);
-      fx->setParameter(5, 0.8);
+      fx->setParameter(kDistortionType, type / 8.0);
+      fx->setParameter(kDrive, 0.8);
       auto left = test_signals::noise(static_cast<size_t>(rate) * 10 + rate / 2, 21);
       std::fill(left.begin() + rate / 2, left.end(), 0.0f);
       auto right = left;

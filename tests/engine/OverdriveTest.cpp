@@ -11,8 +11,8 @@ namespace {
 
 TEST(Overdrive, AmountZeroIsExactlyTheDrySignal) {
    Overdrive od;
-   od.drive.store(1.0f);
-   od.amount.store(0.0f);
+   od.drive = 1.0f;
+   od.amount = 0.0f;
    const auto in = test_signals::noise(4096, 1, 2.0f);
    auto out = in;
    for (size_t i = 0; i < out.size(); i += 64)
@@ -22,8 +22,8 @@ TEST(Overdrive, AmountZeroIsExactlyTheDrySignal) {
 
 TEST(Overdrive, StartsDryAndFadesTheShapedPartIn) {
    Overdrive od;
-   od.drive.store(0.0f);
-   od.amount.store(1.0f);
+   od.drive = 0.0f;
+   od.amount = 1.0f;
    std::vector<float> buf(2000, 0.5f);
    od.process(buf.data(), static_cast<int>(buf.size()));
    // One smoother step towards amount 1: the shaped share l after the first call.
@@ -42,8 +42,8 @@ TEST(Overdrive, SettlesOnTheSoftClipperCurve) {
    const Case cases[] = {{0.0f, 0.5f}, {0.0f, -1.0f}, {0.5f, 0.25f}, {1.0f, 0.9f}, {1.0f, -0.05f}};
    for (const auto& k : cases) {
       Overdrive od;
-      od.drive.store(k.drive);
-      od.amount.store(1.0f);
+      od.drive = k.drive;
+      od.amount = 1.0f;
       std::vector<float> buf(16);
       for (int call = 0; call < 3000; ++call) {
          std::fill(buf.begin(), buf.end(), k.g);

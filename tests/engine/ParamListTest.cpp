@@ -4,13 +4,13 @@
 
 TEST(ParamList, HoldsSeventeenRecordsAndNothingOutside) {
    ParamList list;
-   for (int i = 0; i < ParamList::kNumParams; ++i)
+   for (int i = 0; i < kParamCount; ++i)
       EXPECT_NE(list.getParameter(i), nullptr) << i;
    EXPECT_EQ(list.getParameter(17), nullptr);
    EXPECT_EQ(list.getParameter(-1), nullptr);
-   EXPECT_EQ(list.getParameter(3)->numValues, 5);
-   EXPECT_EQ(list.getParameter(3)->type, ParameterType::List);
-   EXPECT_EQ(list.getParameter(4)->type, ParameterType::Continuous);
+   EXPECT_EQ(list.getParameter(kPreFilterType)->numValues, 5);
+   EXPECT_EQ(list.getParameter(kPreFilterType)->type, ParameterType::List);
+   EXPECT_EQ(list.getParameter(kDistortionType)->type, ParameterType::Continuous);
 }
 
 TEST(Param, AddingAnEntryMakesAListParameter) {

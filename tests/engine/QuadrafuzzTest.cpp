@@ -12,13 +12,13 @@ namespace {
 
 TEST(Quadrafuzz, StartsAtItsDefaults) {
    auto q = std::make_unique<Quadrafuzz>();
-   EXPECT_FALSE(q->bypass.load());
-   EXPECT_EQ(q->oversampling.load(), 8);
+   EXPECT_FALSE(q->bypass);
+   EXPECT_EQ(q->oversampling, 8);
    const float levels[4] = {0.8f, 0.8f, 0.0f, 0.8f};
    for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(q->levels[i].value.load(), levels[i]);
-      EXPECT_FLOAT_EQ(q->levels[i].gain.load(), levels[i] == 0.0f ? 0.01f : 1.0f) << "level " << i + 1;
-      EXPECT_EQ(q->bandAmounts[i].load(), 0.5f);
+      EXPECT_EQ(q->levels[i].value, levels[i]);
+      EXPECT_FLOAT_EQ(q->levels[i].gain, levels[i] == 0.0f ? 0.01f : 1.0f) << "level " << i + 1;
+      EXPECT_EQ(q->bandAmounts[i], 0.5f);
    }
    EXPECT_EQ(q->filterRate, 0u);
    EXPECT_EQ(q->sampleRate, 44100.0);
@@ -27,11 +27,11 @@ TEST(Quadrafuzz, StartsAtItsDefaults) {
 TEST(Quadrafuzz, SetsParametersByIndex) {
    auto q = std::make_unique<Quadrafuzz>();
    q->setParameterValue(1, 1.0f);
-   EXPECT_FLOAT_EQ(q->levels[0].gain.load(), std::pow(10.0f, 0.5f)); // +10 dB
+   EXPECT_FLOAT_EQ(q->levels[0].gain, std::pow(10.0f, 0.5f)); // +10 dB
    q->setParameterValue(6, 0.25f);
-   EXPECT_EQ(q->bandAmounts[1].load(), 0.25f);
+   EXPECT_EQ(q->bandAmounts[1], 0.25f);
    q->setParameterValue(0, 0.6f);
-   EXPECT_TRUE(q->bypass.load());
+   EXPECT_TRUE(q->bypass);
    q->setParameterValue(10, 0.0f); // ignored
    struct Case {
       float value;
@@ -40,7 +40,7 @@ TEST(Quadrafuzz, SetsParametersByIndex) {
    const Case cases[] = {{0.0f, 1}, {0.3f, 1}, {0.34f, 2}, {0.4f, 2}, {0.7f, 4}, {1.0f, 8}};
    for (const auto& c : cases) {
       q->setParameterValue(9, c.value);
-      EXPECT_EQ(q->oversampling.load(), c.factor) << "value " << c.value;
+      EXPECT_EQ(q->oversampling, c.factor) << "value " << c.value;
    }
 }
 

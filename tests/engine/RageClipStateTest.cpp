@@ -14,7 +14,7 @@ namespace {
 std::unique_ptr<ScorchwireFX> engineWithOpenHighPass() {
    auto fx = std::make_unique<ScorchwireFX>();
    fx->resume(44100, 256);
-   fx->rageClip[0].hpCoef.store(0.0);
+   fx->rageClip[0].hpCoef = 0.0;
    return fx;
 }
 
@@ -31,7 +31,7 @@ TEST(RageClipState, LoudInputClipsAtExactlyPointTwo) {
 // The rational curve leaves 0 with a slope of about 0.998; the gain is at least 4.
 TEST(RageClipState, QuietInputPassesNearlyLinearly) {
    auto fx = engineWithOpenHighPass();
-   fx->rageClip[0].drive.store(0.0f);
+   fx->rageClip[0].drive = 0.0f;
    for (float x : {0.001f, -0.0005f}) {
       float y = x;
       fx->processRageClip(fx->rageClip[0], &y, 1);
@@ -41,7 +41,7 @@ TEST(RageClipState, QuietInputPassesNearlyLinearly) {
 
 TEST(RageClipState, CurveLevelsOffBelowTheHardClip) {
    auto fx = engineWithOpenHighPass();
-   fx->rageClip[0].drive.store(0.0f);
+   fx->rageClip[0].drive = 0.0f;
    // v = 4 * 0.15 = 0.6: on the soft part of the curve, not yet at the 0.8 limit.
    float y = 0.15f;
    fx->processRageClip(fx->rageClip[0], &y, 1);

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -20,8 +22,8 @@ constexpr const char* kTypeNames[9] = {"Overdrive",   "Clip Inferno", "Hot Valve
 std::unique_ptr<ScorchwireFX> makeEngine(int type, double drive = 0.5, double rate = 44100) {
    auto fx = std::make_unique<ScorchwireFX>();
    fx->resume(rate, 256);
-   fx->setParameter(4, type / 8.0);
-   fx->setParameter(5, drive);
+   fx->setParameter(kDistortionType, type / 8.0);
+   fx->setParameter(kDrive, drive);
    return fx;
 }
 
@@ -38,6 +40,12 @@ struct Stereo {
       return buffers;
    }
 };
+
+// One chunk of silence: the audio thread's moment to pass new settings on to the types.
+void runOneChunk(ScorchwireFX& fx) {
+   Stereo silence(std::vector<float>(1, 0.0f));
+   fx.processInternalDisto(silence.at(0), 1);
+}
 
 TEST(ScorchwireFXDisto, SplitsBlocksIntoChunksOfAtMost64) {
    struct Case {
@@ -77,7 +85,7 @@ TEST(ScorchwireFXDisto, SelectsTheNearestTypeHalvesUp) {
    const auto in = test_signals::sine(512, 330, 44100, 0.8f);
    for (const auto& c : cases) {
       auto fx = makeEngine(0);
-      fx->setParameter(4, c.value);
+      fx->setParameter(kDistortionType, c.value);
       auto ref = makeEngine(c.type);
       auto neighbour = makeEngine(c.type == 8 ? 7 : c.type + 1);
       Stereo a(in), b(in), d(in);
@@ -92,17 +100,18 @@ TEST(ScorchwireFXDisto, SelectsTheNearestTypeHalvesUp) {
 TEST(ScorchwireFXDisto, DriveReachesEveryTypeWithItsMapping) {
    for (float p : {0.0f, 0.3f, 1.0f}) {
       auto fx = makeEngine(0);
-      fx->setParameter(5, p);
+      fx->setParameter(kDrive, p);
+      runOneChunk(*fx);
       for (int c = 0; c < 2; ++c) {
-         EXPECT_EQ(fx->overdrive[c].drive.load(), p);
-         EXPECT_EQ(fx->clipper12[c].drive.load(), p);
-         EXPECT_EQ(fx->valve[c].drive.load(), p);
-         EXPECT_EQ(fx->cruncher[c].drive.load(), static_cast<float>(0.3 * p + 0.11));
-         EXPECT_EQ(fx->bitReduzer[c].reduceRate.load(), static_cast<int>(static_cast<float>(24.0 * p + 1)));
-         EXPECT_EQ(fx->fuzz[c].drive.load(), 0.92f * p);
-         EXPECT_EQ(fx->rageClip[c].drive.load(), p);
-         EXPECT_EQ(fx->sinRemapper[c].drive.load(), p);
-         EXPECT_EQ(fx->quadrafuzz[c].levels[0].value.load(), static_cast<float>(0.5 * p + 0.5));
+         EXPECT_EQ(fx->overdrive[c].drive, p);
+         EXPECT_EQ(fx->clipper12[c].drive, p);
+         EXPECT_EQ(fx->valve[c].drive, p);
+         EXPECT_EQ(fx->cruncher[c].drive, static_cast<float>(0.3 * p + 0.11));
+         EXPECT_EQ(fx->bitReduzer[c].reduceRate, static_cast<int>(static_cast<float>(24.0 * p + 1)));
+         EXPECT_EQ(fx->fuzz[c].drive, 0.92f * p);
+         EXPECT_EQ(fx->rageClip[c].drive, p);
+         EXPECT_EQ(fx->sinRemapper[c].drive, p);
+         EXPECT_EQ(fx->quadrafuzz[c].levels[0].value, static_cast<float>(0.5 * p + 0.5));
       }
    }
 }
@@ -110,17 +119,17 @@ TEST(ScorchwireFXDisto, DriveReachesEveryTypeWithItsMapping) {
 TEST(ScorchwireFXDisto, SecondParameterReachesEveryTypeWithItsMapping) {
    for (float q : {0.0f, 0.5f, 0.77f, 1.0f}) {
       auto fx = makeEngine(0);
-      fx->setParameter(6, q);
+      fx->setParameter(kDistortionParam2, q);
+      runOneChunk(*fx);
       for (int c = 0; c < 2; ++c) {
-         EXPECT_EQ(fx->overdrive[c].amount.load(), q);
-         EXPECT_EQ(fx->clipper12[c].tone.load(), q);
-         EXPECT_EQ(fx->valve[c].mix.load(), q);
-         EXPECT_EQ(fx->cruncher[c].threshold.load(), static_cast<float>(0.4 * q + 0.2));
-         EXPECT_EQ(fx->bitReduzer[c].dryWet.load(), q);
-         EXPECT_EQ(fx->fuzz[c].tone.load(), static_cast<float>(0.75 * q + 0.25));
-         EXPECT_EQ(fx->rageClip[c].hpCoef.load(), 0.025 * q + 0.001700675);
-         EXPECT_EQ(fx->sinRemapper[c].hpCoef.load(),
-                   static_cast<double>(0.025f * q + 0.0017006749985739589f));
+         EXPECT_EQ(fx->overdrive[c].amount, q);
+         EXPECT_EQ(fx->clipper12[c].tone, q);
+         EXPECT_EQ(fx->valve[c].mix, q);
+         EXPECT_EQ(fx->cruncher[c].threshold, static_cast<float>(0.4 * q + 0.2));
+         EXPECT_EQ(fx->bitReduzer[c].dryWet, q);
+         EXPECT_EQ(fx->fuzz[c].tone, static_cast<float>(0.75 * q + 0.25));
+         EXPECT_EQ(fx->rageClip[c].hpCoef, 0.025 * q + 0.001700675);
+         EXPECT_EQ(fx->sinRemapper[c].hpCoef, static_cast<double>(0.025f * q + 0.0017006749985739589f));
       }
    }
 }
@@ -129,10 +138,11 @@ TEST(ScorchwireFXDisto, QuadrafuzzParametersReachBothChannels) {
    auto fx = makeEngine(8);
    const float values[4] = {0.1f, 0.2f, 0.3f, 0.4f};
    for (int i = 0; i < 4; ++i)
-      fx->setParameter(9 + i, values[i]);
+      fx->setParameter(kQuadrafuzzBands[i], values[i]);
+   runOneChunk(*fx);
    for (int c = 0; c < 2; ++c)
       for (int i = 0; i < 4; ++i)
-         EXPECT_EQ(fx->quadrafuzz[c].bandAmounts[i].load(), values[i]) << "channel " << c << " band " << i;
+         EXPECT_EQ(fx->quadrafuzz[c].bandAmounts[i], values[i]) << "channel " << c << " band " << i;
 }
 
 // RageClip after Clip Inferno runs through the oversampler exactly as Clip Inferno left it.
@@ -145,7 +155,7 @@ TEST(ScorchwireFXDisto, OversamplerMemoriesCarryAcrossTypes) {
    fx->processDisto(a.at(0), 256);
    manual->processDisto(b.at(0), 256);
 
-   fx->setParameter(4, 6 / 8.0);
+   fx->setParameter(kDistortionType, 6 / 8.0);
    Stereo a2(second), b2(second);
    fx->processDisto(a2.at(0), 64);
    auto& os = manual->distoOversampling;
@@ -195,16 +205,40 @@ TEST(ScorchwireFXDisto, ResumePreparesTheRateDependentTypes) {
    EXPECT_EQ(quad[3], 0.0f);
 }
 
+// The types hold plain fields that only the processing thread touches: a setting waits in the
+// engine's shared state until the next chunk passes it on.
+TEST(ScorchwireFXDisto, SettingsReachTheTypesAtTheNextChunk) {
+   auto fx = makeEngine(0, 0.5);
+   runOneChunk(*fx);
+   fx->setParameter(kDrive, 0.25);
+   fx->setParameter(kQuadrafuzzHigh, 0.125);
+   EXPECT_EQ(fx->overdrive[0].drive, 0.5f);
+   EXPECT_EQ(fx->quadrafuzz[1].bandAmounts[3], 0.5f);
+   runOneChunk(*fx);
+   EXPECT_EQ(fx->overdrive[0].drive, 0.25f);
+   EXPECT_EQ(fx->quadrafuzz[1].bandAmounts[3], 0.125f);
+}
+
+// Also when DistPrm2 is set while processing is stopped, and when it is set again to the value it
+// already has: any setting of it after the activation raises the high-pass again.
 TEST(ScorchwireFXDisto, BrutalBillUsesItsLowestHighPassAfterActivation) {
+   const double raised = static_cast<double>(0.025f * 0.8f + 0.0017006749985739589f);
    auto fx = makeEngine(7);
-   fx->setParameter(6, 0.8);
-   EXPECT_EQ(fx->sinRemapper[0].hpCoef.load(), static_cast<double>(0.025f * 0.8f + 0.0017006749985739589f));
+   fx->setParameter(kDistortionParam2, 0.8);
+   runOneChunk(*fx);
+   EXPECT_EQ(fx->sinRemapper[0].hpCoef, raised);
    fx->resume(44100, 256);
    for (int c = 0; c < 2; ++c)
-      EXPECT_EQ(fx->sinRemapper[c].hpCoef.load(), 0.0017006749985739589);
-   EXPECT_EQ(fx->getParameter(6), static_cast<double>(0.8f));
-   fx->setParameter(6, 0.8);
-   EXPECT_EQ(fx->sinRemapper[1].hpCoef.load(), static_cast<double>(0.025f * 0.8f + 0.0017006749985739589f));
+      EXPECT_EQ(fx->sinRemapper[c].hpCoef, 0.0017006749985739589);
+   EXPECT_EQ(fx->getParameter(kDistortionParam2), static_cast<double>(0.8f));
+   fx->setParameter(kDistortionParam2, 0.8);
+   runOneChunk(*fx);
+   EXPECT_EQ(fx->sinRemapper[1].hpCoef, raised);
+
+   fx->setParameter(kDistortionParam2, 0.8);
+   fx->resume(48000, 256);
+   runOneChunk(*fx);
+   EXPECT_EQ(fx->sinRemapper[0].hpCoef, 0.0017006749985739589) << "a setting made before activation";
 }
 
 // Through the whole engine, as the host drives it: full-scale square waves and noise, silence,
@@ -225,7 +259,7 @@ TEST(ScorchwireFXDisto, EveryTypeStaysFiniteAndBoundedAtTheExtremes) {
          for (double second : {0.0, 1.0})
             for (const auto& [name, signal] : signals) {
                auto fx = makeEngine(type, drive, rate);
-               fx->setParameter(6, second);
+               fx->setParameter(kDistortionParam2, second);
                Stereo s(signal);
                for (size_t i = 0; i < signal.size(); i += 256) {
                   const int n = static_cast<int>(std::min<size_t>(256, signal.size() - i));
@@ -255,6 +289,40 @@ TEST(ScorchwireFXDisto, EveryTypeShapesASine) {
          peak = std::max(peak, std::fabs(s.left[i]));
       EXPECT_NE(s.left, in) << kTypeNames[type];
       EXPECT_GT(peak, 0.02f) << kTypeNames[type];
+   }
+}
+
+// DRIVE, DistPrm2 and the band values set from the main thread while the audio thread processes
+// (the editor's automation path): the types only ever see them on the audio thread (the
+// ThreadSanitizer build checks that), and once both threads are done the next chunk gives every
+// type the last values.
+TEST(ConcurrencyDistoParams, MainThreadSetsThemWhileTheAudioThreadProcesses) {
+   auto fx = makeEngine(8);
+   std::atomic<bool> done{false};
+   std::thread audio([&] {
+      Stereo s(test_signals::noise(256, 20));
+      for (int b = 0; b < 600; ++b) {
+         fx->setParameter(kDistortionType, (b % 9) / 8.0);
+         fx->process(s.at(0), s.at(0), 256);
+      }
+      done = true;
+   });
+   float last = 0.0f;
+   for (int i = 0; !done; ++i) {
+      last = static_cast<float>((i % 100) * 0.01);
+      fx->setParameter(kDrive, last);
+      fx->setParameter(kDistortionParam2, last);
+      for (ParamId band : kQuadrafuzzBands)
+         fx->setParameter(band, last);
+      std::this_thread::yield();
+   }
+   audio.join();
+   runOneChunk(*fx);
+   for (int c = 0; c < 2; ++c) {
+      EXPECT_EQ(fx->overdrive[c].drive, last);
+      EXPECT_EQ(fx->fuzz[c].tone, static_cast<float>(0.75 * last + 0.25));
+      EXPECT_EQ(fx->quadrafuzz[c].levels[0].value, static_cast<float>(0.5 * last + 0.5));
+      EXPECT_EQ(fx->quadrafuzz[c].bandAmounts[3], last);
    }
 }
 

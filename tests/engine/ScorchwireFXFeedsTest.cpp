@@ -54,7 +54,7 @@ TEST(ScorchwireFXFeeds, EmptyBlockZeroesThePeaksOnly) {
    Stereo s(300, 0.5f);
    processInBlocks(fx, s);
    const double lastLeft = fx.lastPostFilterLeft;
-   const int written = fx.scopeWrite.load();
+   const int written = fx.shared.scopeWrite.load();
    float* b[2] = {s.left.data(), s.right.data()};
    fx.process(b, b, 0);
    float peaks[2];
@@ -62,7 +62,7 @@ TEST(ScorchwireFXFeeds, EmptyBlockZeroesThePeaksOnly) {
    EXPECT_EQ(peaks[0], 0.0f);
    EXPECT_EQ(peaks[1], 0.0f);
    EXPECT_EQ(fx.lastPostFilterLeft, lastLeft);
-   EXPECT_EQ(fx.scopeWrite.load(), written);
+   EXPECT_EQ(fx.shared.scopeWrite.load(), written);
 }
 
 TEST(ScorchwireFXFeeds, ScopeSampleIsTheScaledMonoMeanSaturatedAtFullScale) {
@@ -94,15 +94,15 @@ TEST(ScorchwireFXFeeds, FullRingKeepsTheOldestFramesUntilRead) {
    for (size_t i = 0; i < s.size(); ++i)
       s.left[i] = s.right[i] = levelFor(static_cast<int>(i % 255) - 127);
    feed(fx, s);
-   EXPECT_EQ(fx.scopeWrite.load(), 16383);
-   EXPECT_EQ(fx.scopeRead.load(), 0);
+   EXPECT_EQ(fx.shared.scopeWrite.load(), 16383);
+   EXPECT_EQ(fx.shared.scopeRead.load(), 0);
 
    fx.resume(48000.0, 512);
    const auto got = readAll(fx);
    ASSERT_EQ(got.size(), static_cast<size_t>(kCapacity)) << "activation does not clear the ring";
    for (int i = 0; i < kCapacity; ++i)
       ASSERT_EQ(static_cast<int>(got[i]), i % 255 - 127) << "frame " << i;
-   EXPECT_EQ(fx.scopeRead.load(), 16383);
+   EXPECT_EQ(fx.shared.scopeRead.load(), 16383);
    EXPECT_TRUE(readAll(fx).empty());
 
    Stereo more(10, levelFor(42));
@@ -110,7 +110,7 @@ TEST(ScorchwireFXFeeds, FullRingKeepsTheOldestFramesUntilRead) {
    const auto wrapped = readAll(fx);
    ASSERT_EQ(wrapped.size(), 10u) << "writing carries on across the end of the ring";
    EXPECT_EQ(static_cast<int>(wrapped[9]), 42);
-   EXPECT_EQ(fx.scopeWrite.load(), 9);
+   EXPECT_EQ(fx.shared.scopeWrite.load(), 9);
 }
 
 // The audio thread writes blocks of frames numbered through the scope samples while the main
@@ -126,8 +126,8 @@ TEST(ConcurrencyScopeAndMeter, ReaderSeesEveryFrameInOrderWhileTheAudioThreadWri
       Stereo block(kBlock);
       int frame = 0;
       for (int b = 0; b < kBlocks; ++b) {
-         while ((fx.scopeWrite.load(std::memory_order_acquire) -
-                 fx.scopeRead.load(std::memory_order_acquire) + ScorchwireFX::kScopeRingSize) %
+         while ((fx.shared.scopeWrite.load(std::memory_order_acquire) -
+                 fx.shared.scopeRead.load(std::memory_order_acquire) + ScorchwireFX::kScopeRingSize) %
                     ScorchwireFX::kScopeRingSize >
                 kCapacity - kBlock)
             std::this_thread::yield();

@@ -35,9 +35,9 @@ Stereo noise(int frames, unsigned seed) {
 Stereo preFiltered(float typeValue) {
    ScorchwireFX fx;
    fx.resume(kRate, 256);
-   fx.setParameter(1, 0.6);
-   fx.setParameter(2, 0.4);
-   fx.params[3].store(typeValue);
+   fx.setParameter(kPreFilterResonance, 0.6);
+   fx.setParameter(kPreFilterEnvelope, 0.4);
+   fx.shared.params[kPreFilterType].store(typeValue);
    Stereo s = noise(4096, 7);
    preFilter(fx, s);
    return s;
@@ -48,10 +48,10 @@ TEST(ScorchwireFXPreFilter, NoFilterPassesTheInputBitExact) {
    for (float type : {0.0f, 0.124f, 1.2f, -0.2f}) {
       ScorchwireFX fx;
       fx.resume(kRate, 256);
-      fx.setParameter(0, 0.3);
-      fx.setParameter(1, 1.0);
-      fx.setParameter(2, 1.0);
-      fx.params[3].store(type);
+      fx.setParameter(kPreFilterCutoff, 0.3);
+      fx.setParameter(kPreFilterResonance, 1.0);
+      fx.setParameter(kPreFilterEnvelope, 1.0);
+      fx.shared.params[kPreFilterType].store(type);
       const Stereo in = noise(2048, 3);
       Stereo out(in.size());
       for (size_t at = 0; at < in.size(); at += 256) {
@@ -91,9 +91,9 @@ TEST(ScorchwireFXPreFilter, TypeFollowsTheRoundedValue) {
 TEST(ScorchwireFXPreFilter, LadderLowPassFloorIs2210HzAt44100) {
    ScorchwireFX fx;
    fx.resume(kRate, 256);
-   fx.setParameter(0, 0.0);
-   fx.setParameter(2, 0.0);
-   fx.setParameter(3, 0.25);
+   fx.setParameter(kPreFilterCutoff, 0.0);
+   fx.setParameter(kPreFilterEnvelope, 0.0);
+   fx.setParameter(kPreFilterType, 0.25);
    Stereo s(44100, 0.0f);
    preFilter(fx, s);
    EXPECT_NEAR(fx.ladderLeft.cutoff, 2210.0f, 0.05f);
@@ -106,9 +106,9 @@ TEST(ScorchwireFXPreFilter, LadderLowPassFloorIs2210HzAt44100) {
 TEST(ScorchwireFXPreFilter, FullCutoffAndEnvelopeClampToTheLadderLimit) {
    ScorchwireFX fx;
    fx.resume(kRate, 256);
-   fx.setParameter(0, 1.0);
-   fx.setParameter(2, 1.0);
-   fx.setParameter(3, 0.25);
+   fx.setParameter(kPreFilterCutoff, 1.0);
+   fx.setParameter(kPreFilterEnvelope, 1.0);
+   fx.setParameter(kPreFilterType, 0.25);
    Stereo s(44100, 1.0f);
    preFilter(fx, s);
    EXPECT_NEAR(fx.ladderLeft.cutoff, 22055.0f, 0.5f);
@@ -122,9 +122,9 @@ TEST(ScorchwireFXPreFilter, OnlyTheLeftInputsEnvelopeOpensTheCutoff) {
    auto settledCutoff = [](float leftLevel, float rightLevel) {
       ScorchwireFX fx;
       fx.resume(kRate, 256);
-      fx.setParameter(0, 0.0);
-      fx.setParameter(2, 1.0);
-      fx.setParameter(3, 0.25);
+      fx.setParameter(kPreFilterCutoff, 0.0);
+      fx.setParameter(kPreFilterEnvelope, 1.0);
+      fx.setParameter(kPreFilterType, 0.25);
       Stereo s(44100);
       std::fill(s.left.begin(), s.left.end(), leftLevel);
       std::fill(s.right.begin(), s.right.end(), rightLevel);
@@ -140,7 +140,7 @@ TEST(ScorchwireFXPreFilter, OnlyTheLeftInputsEnvelopeOpensTheCutoff) {
 // just above the ladder's 5 Hz floor and the cutoff glides up over 60 ms.
 TEST(ScorchwireFXPreFilter, CutoffGlidesUpFromZeroAfterActivation) {
    ScorchwireFX fx;
-   fx.setParameter(3, 0.25);
+   fx.setParameter(kPreFilterType, 0.25);
    for (int activation = 0; activation < 2; ++activation) {
       fx.resume(kRate, 256);
       float l = 0.0f, r = 0.0f;
@@ -162,8 +162,8 @@ TEST(ScorchwireFXPreFilter, CutoffGlidesUpFromZeroAfterActivation) {
 TEST(ScorchwireFXPreFilter, ActivationKeepsFilterMemoriesAndEnvelope) {
    ScorchwireFX fx;
    fx.resume(kRate, 256);
-   fx.setParameter(2, 1.0);
-   fx.setParameter(3, 1.0);
+   fx.setParameter(kPreFilterEnvelope, 1.0);
+   fx.setParameter(kPreFilterType, 1.0);
    Stereo s = noise(4096, 11);
    preFilter(fx, s);
    const float ladderOut = fx.ladderLeft.stageOutput[3];
@@ -182,7 +182,7 @@ namespace {
 double postFilterGainDb(float absorption, double hz) {
    ScorchwireFX fx;
    fx.resume(kRate, 256);
-   fx.setParameter(7, absorption);
+   fx.setParameter(kAbsorption, absorption);
    Stereo settle(sine(hz, kRate, 44100), sine(hz, kRate, 44100));
    postFilter(fx, settle);
    const auto in = sine(hz, kRate, 22050);

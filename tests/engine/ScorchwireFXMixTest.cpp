@@ -44,7 +44,7 @@ int activeSamples(const std::vector<float>& x) {
 ScorchwireFX& settled(ScorchwireFX& fx, double rate = 44100.0) {
    fx.resume(rate, 256);
    fx.startPendingCrossfades();
-   fx.distoFadePending = fx.preFilterFadePending = fx.compressorFadePending = false;
+   fx.shared.distoFadePending = fx.shared.preFilterFadePending = fx.shared.compressorFadePending = false;
    return fx;
 }
 } // namespace
@@ -68,7 +68,7 @@ TEST(ScorchwireFXCompressor, SettlesAtTheGainStageOrTheThreshold) {
                          Case{1.0, 0.5f, 0.25f, 1e-4f}}) {
       ScorchwireFX fx;
       fx.resume(44100.0, 256);
-      fx.setParameter(8, c.punch);
+      fx.setParameter(kPunch, c.punch);
       Stereo s(88200, c.level);
       compressorStage(fx, s);
       EXPECT_NEAR(s.left.back(), c.expected, c.tolerance) << "PUNCH " << c.punch << " on " << c.level;
@@ -81,7 +81,7 @@ TEST(ScorchwireFXCompressor, SettlesAtTheGainStageOrTheThreshold) {
 TEST(ScorchwireFXCompressor, SmootherAndGainWaitWhileSwitchedOff) {
    ScorchwireFX fx;
    fx.resume(44100.0, 256);
-   fx.setParameter(8, 1.0);
+   fx.setParameter(kPunch, 1.0);
    Stereo loud(300, 0.5f); // short of settling: both still moving
    compressorStage(fx, loud);
    const float smoothed = fx.compressor.amountSmoother.z;
@@ -89,14 +89,14 @@ TEST(ScorchwireFXCompressor, SmootherAndGainWaitWhileSwitchedOff) {
    ASSERT_GT(smoothed, 0.0f);
    ASSERT_LT(gain, 1.0f);
 
-   fx.setParameter(8, 0.0);
+   fx.setParameter(kPunch, 0.0);
    Stereo quiet(1024, 0.1f);
    compressorStage(fx, quiet);
    EXPECT_EQ(quiet.left.back(), 0.1f);
    EXPECT_EQ(fx.compressor.amountSmoother.z, smoothed);
    EXPECT_EQ(fx.compressor.gain, gain);
 
-   fx.setParameter(8, 1.0);
+   fx.setParameter(kPunch, 1.0);
    Stereo again(1, 0.1f);
    compressorStage(fx, again);
    CParamSmooth reference = fx.compressor.amountSmoother;
@@ -108,7 +108,7 @@ TEST(ScorchwireFXCrossfade, ActsOnLengthMinusOneSamples) {
    for (auto [rate, length] : {std::pair{44100.0, 441}, std::pair{48000.0, 480}, std::pair{44100.9, 441}}) {
       ScorchwireFX fx;
       settled(fx, rate);
-      fx.setParameter(3, 0.25);
+      fx.setParameter(kPreFilterType, 0.25);
       const auto out = crossfadeOverSilence(fx, 2048);
       EXPECT_EQ(activeSamples(out), length - 1) << rate << " Hz";
       EXPECT_EQ(out[0], 1.0f) << "the first sample repeats the last output before the switch";
@@ -135,7 +135,7 @@ TEST(ScorchwireFXCrossfade, StartsOncePerChangedSettingAndNeverForAnUnchangedOne
    };
    for (const auto& c : cases) {
       ScorchwireFX fx;
-      fx.setParameter(8, 0.3);
+      fx.setParameter(kPunch, 0.3);
       settled(fx);
       for (auto [index, value] : c.changes)
          fx.setParameter(index, value);
@@ -143,7 +143,7 @@ TEST(ScorchwireFXCrossfade, StartsOncePerChangedSettingAndNeverForAnUnchangedOne
    }
    ScorchwireFX fx;
    settled(fx);
-   fx.setParameter(8, 0.3);
+   fx.setParameter(kPunch, 0.3);
    EXPECT_EQ(activeSamples(crossfadeOverSilence(fx, 4096)), 440) << "PUNCH 0.0 to 0.3";
 }
 
@@ -152,15 +152,15 @@ TEST(ScorchwireFXCrossfade, StartsOncePerChangedSettingAndNeverForAnUnchangedOne
 TEST(ScorchwireFXCrossfade, PreFilterFadeComesFirstAndInterrupts) {
    ScorchwireFX fx;
    settled(fx);
-   fx.setParameter(4, 0.5);
-   fx.setParameter(3, 0.25);
+   fx.setParameter(kDistortionType, 0.5);
+   fx.setParameter(kPreFilterType, 0.25);
    crossfadeOverSilence(fx, 440);
    EXPECT_EQ(fx.preFilterFade.position, 440);
    EXPECT_EQ(fx.distoFade.position, 0);
    crossfadeOverSilence(fx, 440);
    EXPECT_EQ(fx.distoFade.position, 440);
 
-   fx.setParameter(4, 1.0);
+   fx.setParameter(kDistortionType, 1.0);
    fx.lastPostFilterLeft = 1.0;
    fx.startPendingCrossfades();
    Stereo s(100);
@@ -168,7 +168,7 @@ TEST(ScorchwireFXCrossfade, PreFilterFadeComesFirstAndInterrupts) {
    fx.processCrossfade(b, 100);
    EXPECT_EQ(fx.distoFade.position, 100);
 
-   fx.setParameter(3, 0.5);
+   fx.setParameter(kPreFilterType, 0.5);
    fx.lastPostFilterLeft = 0.5;
    fx.startPendingCrossfades();
    Stereo t(441);
@@ -183,7 +183,7 @@ TEST(ScorchwireFXCrossfade, PreFilterFadeComesFirstAndInterrupts) {
 TEST(ScorchwireFXCrossfade, ActivationStopsACrossfade) {
    ScorchwireFX fx;
    settled(fx);
-   fx.setParameter(3, 0.25);
+   fx.setParameter(kPreFilterType, 0.25);
    crossfadeOverSilence(fx, 100);
    fx.resume(48000.0, 256);
    EXPECT_EQ(activeSamples(crossfadeOverSilence(fx, 1000)), 0);
@@ -211,7 +211,8 @@ StepFigures stepsAroundSwitch(int index, double from, double to, double hz, int 
       if (pos == at) {
          fx.setParameter(index, to);
          if (!withCrossfade)
-            fx.distoFadePending = fx.preFilterFadePending = fx.compressorFadePending = false;
+            fx.shared.distoFadePending = fx.shared.preFilterFadePending = fx.shared.compressorFadePending =
+                false;
       }
       float* b[2] = {s.left.data() + pos, s.right.data() + pos};
       fx.process(b, b, 256);
@@ -272,14 +273,15 @@ TEST(ConcurrencySwitches, MainThreadSwitchesWhileTheAudioThreadProcesses) {
       done = true;
    });
    for (int i = 0; !done; ++i) {
-      fx.setParameter(3, (i % 5) * 0.25);
-      fx.setParameter(4, (i % 9) * 0.125);
-      fx.setParameter(8, (i % 2) * 0.5);
-      fx.setParameter(0, (i % 100) * 0.01);
+      fx.setParameter(kPreFilterType, (i % 5) * 0.25);
+      fx.setParameter(kDistortionType, (i % 9) * 0.125);
+      fx.setParameter(kPunch, (i % 2) * 0.5);
+      fx.setParameter(kPreFilterCutoff, (i % 100) * 0.01);
       std::this_thread::yield();
    }
    audio.join();
    fx.startPendingCrossfades();
-   EXPECT_FALSE(fx.preFilterFadePending || fx.distoFadePending || fx.compressorFadePending);
+   EXPECT_FALSE(fx.shared.preFilterFadePending || fx.shared.distoFadePending ||
+                fx.shared.compressorFadePending);
    EXPECT_GT(blocksEndingInAFade.load(), 0);
 }

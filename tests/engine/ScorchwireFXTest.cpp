@@ -7,7 +7,7 @@
 
 TEST(ScorchwireFX, StartsAtItsDefaults) {
    ScorchwireFX fx;
-   for (int i = 0; i < ScorchwireFX::kNumParams; ++i) {
+   for (int i = 0; i < kParamCount; ++i) {
       const bool half = i == 0 || i == 6 || (i >= 9 && i <= 12);
       EXPECT_EQ(fx.getParameter(i), half ? 0.5 : 0.0) << "parameter " << i;
    }
@@ -16,8 +16,8 @@ TEST(ScorchwireFX, StartsAtItsDefaults) {
 
 TEST(ScorchwireFX, StoresSinglePrecisionAndIgnoresUnknownIds) {
    ScorchwireFX fx;
-   fx.setParameter(5, 0.1);
-   EXPECT_EQ(fx.getParameter(5), 0.10000000149011612);
+   fx.setParameter(kDrive, 0.1);
+   EXPECT_EQ(fx.getParameter(kDrive), 0.10000000149011612);
    fx.setParameter(17, 1.0);
    fx.setParameter(-1, 1.0);
    EXPECT_EQ(fx.getParameter(17), 0.0);
@@ -38,9 +38,9 @@ TEST(ScorchwireFX, RejectsNonFiniteAndClampsOutOfRangeValues) {
    };
    for (const auto& c : cases) {
       ScorchwireFX fx;
-      fx.setParameter(7, 0.25);
-      fx.setParameter(7, c.sent);
-      EXPECT_EQ(fx.getParameter(7), c.expected) << "sent " << c.sent;
+      fx.setParameter(kAbsorption, 0.25);
+      fx.setParameter(kAbsorption, c.sent);
+      EXPECT_EQ(fx.getParameter(kAbsorption), c.expected) << "sent " << c.sent;
    }
 }
 
@@ -51,17 +51,18 @@ TEST(ScorchwireFX, TypeCrossfadesArePendingOnlyWhenTheSelectedTypeChanges) {
       bool pending;
    };
    const Case cases[] = {
-       {3, 0.0, 0.0, false}, {3, 0.0, 0.1, false}, {3, 0.0, 0.125, true}, {3, 0.5, 0.55, false},
+       {3, 0.0, 0.0, false},    {3, 0.0, 0.1, false},   {3, 0.0, 0.125, true}, {3, 0.5, 0.55, false},
        {4, 0.0, 0.0624, false}, {4, 0.0, 0.0625, true}, {4, 0.5, 0.51, false}, {4, 0.5, 1.0, true},
-       {8, 0.3, 0.7, false}, {8, 0.3, 0.0, true}, {8, 0.0, 0.3, true}, {8, 0.0, 0.0, false},
+       {8, 0.3, 0.7, false},    {8, 0.3, 0.0, true},    {8, 0.0, 0.3, true},   {8, 0.0, 0.0, false},
    };
    for (const auto& c : cases) {
       ScorchwireFX fx;
       fx.setParameter(c.param, c.from);
       fx.startPendingCrossfades();
-      fx.distoFadePending = fx.preFilterFadePending = fx.compressorFadePending = false;
+      fx.shared.distoFadePending = fx.shared.preFilterFadePending = fx.shared.compressorFadePending = false;
       fx.setParameter(c.param, c.to);
-      const bool pending = fx.distoFadePending || fx.preFilterFadePending || fx.compressorFadePending;
+      const bool pending =
+          fx.shared.distoFadePending || fx.shared.preFilterFadePending || fx.shared.compressorFadePending;
       EXPECT_EQ(pending, c.pending) << "param " << c.param << " " << c.from << " -> " << c.to;
    }
 }

@@ -20,7 +20,7 @@ TEST(SinRemapper, TableHoldsOnePeriodOverEightThousandEntries) {
 std::unique_ptr<ScorchwireFX> engineWithOpenHighPass() {
    auto fx = std::make_unique<ScorchwireFX>();
    fx->resume(44100, 256);
-   fx->sinRemapper[0].hpCoef.store(0.0);
+   fx->sinRemapper[0].hpCoef = 0.0;
    return fx;
 }
 
@@ -47,7 +47,7 @@ TEST(SinRemapper, IndexesThePeriodAndWrapsNegativePhases) {
 
 TEST(SinRemapper, FullDriveFoldsSixteenTimesAtNoLessThanAFifth) {
    auto fx = engineWithOpenHighPass();
-   fx->sinRemapper[0].drive.store(1.0f);
+   fx->sinRemapper[0].drive = 1.0f;
    std::vector<float> buf(44100);
    for (size_t i = 0; i < buf.size(); ++i)
       buf[i] = std::sin(static_cast<float>(i) * 0.01f);

@@ -43,8 +43,8 @@ TEST(Valve, MatchesTheFourExponentialCurveWithinSinglePrecision) {
    for (const auto& c : cases) {
       Valve valve;
       valve.setSamplerate(44100);
-      valve.drive.store(c.drive);
-      valve.mix.store(c.mix);
+      valve.drive = c.drive;
+      valve.mix = c.mix;
       ValveReference ref;
       const auto in = test_signals::noise(40960, 6, c.amplitude);
       auto out = in;
@@ -65,8 +65,8 @@ TEST(Valve, MatchesTheFourExponentialCurveWithinSinglePrecision) {
 TEST(Valve, LoudInputsFollowTheCurveInsteadOfTurningNan) {
    Valve valve;
    valve.setSamplerate(44100);
-   valve.drive.store(1.0f);
-   valve.mix.store(1.0f);
+   valve.drive = 1.0f;
+   valve.mix = 1.0f;
    std::vector<float> buf(256 * 3000);
    for (size_t i = 0; i < buf.size(); ++i)
       buf[i] = (i % 2 == 0 ? 100.0f : -100.0f);
