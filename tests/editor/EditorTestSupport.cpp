@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include "BundleLibrary.h"
 #include "CaptureOutput.h"
 
 #include "scorchwire-editor-factory.h"
@@ -66,16 +67,7 @@ std::vector<std::string> logFunctions(const std::string& out) {
 }
 
 const host::PluginLibrary& scorchwire() {
-   static const std::unique_ptr<host::PluginLibrary> library = [] {
-      std::string error;
-      auto loaded = host::PluginLibrary::load(SCORCHWIRE_CLAP_PATH, error);
-      if (!loaded) {
-         std::fprintf(stderr, "%s\n", error.c_str());
-         std::abort();
-      }
-      return loaded;
-   }();
-   return *library;
+   return bundleLibrary();
 }
 
 size_t Image::count(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, uint32_t rgb) const {

@@ -7,6 +7,7 @@
 //    SCORCHWIRE_GOLDEN_RECORD=1 build/tests/golden/golden_tests
 // which overwrites tests/golden/renders/*.f32 (raw little-endian float32, interleaved left/right)
 // and skips the comparison; commit the new files with the change that explains them.
+#include "BundleLibrary.h"
 #include "EventLists.h"
 #include "Host.h"
 #include "ParamIds.h"
@@ -188,19 +189,6 @@ std::vector<float> inputChannel(int channel, double rate) {
    return samples;
 }
 
-host::PluginLibrary& library() {
-   static std::unique_ptr<host::PluginLibrary> lib = [] {
-      std::string error;
-      auto loaded = host::PluginLibrary::load(SCORCHWIRE_CLAP_PATH, error);
-      if (!loaded) {
-         std::fprintf(stderr, "%s\n", error.c_str());
-         std::abort();
-      }
-      return loaded;
-   }();
-   return *lib;
-}
-
 host::InputEvents eventsBetween(const std::vector<Change>& changes, int from, int to) {
    host::InputEvents events;
    for (const auto& c : changes)
@@ -215,7 +203,7 @@ host::InputEvents eventsBetween(const std::vector<Change>& changes, int from, in
 std::vector<float> render(const GoldenCase& c) {
    host::Host host;
    host::AudioThread audio;
-   host::PluginInstance plugin(library(), host, kPluginId);
+   host::PluginInstance plugin(bundleLibrary(), host, kPluginId);
    EXPECT_TRUE(plugin.ok()) << plugin.error();
    if (!plugin.ok())
       return {};

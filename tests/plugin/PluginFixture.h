@@ -1,4 +1,5 @@
 #pragma once
+#include "BundleLibrary.h"
 #include "CaptureOutput.h"
 #include "EventLists.h"
 #include "Host.h"
@@ -20,16 +21,7 @@ inline const int kParamCount = 17;
 
 // The bundle's shared object, opened once per test process as a host opens it.
 inline host::PluginLibrary& library() {
-   static std::unique_ptr<host::PluginLibrary> lib = [] {
-      std::string error;
-      auto loaded = host::PluginLibrary::load(SCORCHWIRE_CLAP_PATH, error);
-      if (!loaded) {
-         std::fprintf(stderr, "%s\n", error.c_str());
-         std::abort();
-      }
-      return loaded;
-   }();
-   return *lib;
+   return bundleLibrary();
 }
 
 // What a function printed on standard output (file descriptor 1, so C and C++ streams alike).
