@@ -48,7 +48,7 @@ void ScorchwireFX::process(float** in, float** out, int n) {
    processDisto(out, n);
    recoverDisto(out, n, poisonedDistoInput);
    processCompressor(out, n);
-   recoverCompressor();
+   recoverCompressor(out, n);
    processPostFilter(out, n);
    recoverPostFilter(out, n);
    processCrossfade(out, n);

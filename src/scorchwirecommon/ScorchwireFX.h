@@ -159,7 +159,7 @@ public:
    // such input into finite output while their memory keeps it, so recoverDisto is told.
    bool recoverPreFilter(float** buffers, int n);
    void recoverDisto(float** buffers, int n, bool poisonedInput);
-   void recoverCompressor();
+   void recoverCompressor(float** buffers, int n);
    void recoverPostFilter(float** buffers, int n);
 
    // ---- meter and scope feeds (ScorchwireFXFeeds.cpp), through the ring and peaks in `shared` ----

@@ -40,9 +40,12 @@ void ScorchwireFX::recoverDisto(float** buffers, int n, bool poisonedInput) {
    distoOversampling.downsampler.clear_buffers();
 }
 
-// The limiter gain is memory that a bypassed PUNCH keeps, so it is checked itself.
-void ScorchwireFX::recoverCompressor() {
-   if (!std::isfinite(compressor.gain))
+// The limiter gain is memory that a bypassed PUNCH keeps, so it is checked itself. An infinite
+// block through a running PUNCH drags the gain towards 0 and leaves it finite but wrong; the
+// block it leaves behind is non-finite, which clears the gain as well.
+void ScorchwireFX::recoverCompressor(float** buffers, int n) {
+   const bool ran = param(kPunch) != 0.0f;
+   if (!std::isfinite(compressor.gain) || (ran && anyNonFinite(buffers, n)))
       compressor.clearState();
 }
 

@@ -1,6 +1,7 @@
 #include "Clipper12.h"
 #include "ScorchwireFX.h"
 
+#include "DistortionReferences.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -14,28 +15,11 @@
 
 namespace {
 
-// The clip stage as plainly as it can be written.
-struct ClipReference {
-   tbiquad highPass{};
-   CParamSmooth driveSmoother{4.0f, 4.0f * 44100.0f};
-
-   void process(float* buf, int n, float drive) {
-      const double a = static_cast<float>(0.025 * 0.25f + 0.0017006749985739589) * (44100.0 / (4.0 * 44100));
-      const float scaled = static_cast<float>(driveSmoother.process(drive) * 100.0);
-      const float gain = std::max(4.0f, static_cast<float>(scaled * 0.32));
-      for (int i = 0; i < n; ++i) {
-         float v = static_cast<float>(IIR_doIIRhigh(highPass, a, buf[i])) * gain;
-         v = v > 0.8f ? 0.8f : std::max(-0.8f, v);
-         buf[i] = v * 0.25f;
-      }
-   }
-};
-
 TEST(Clipper12, ClipStageIsAGainedHighPassClippedAtPointTwo) {
    Clipper12 clip;
    clip.setSamplerate(44100);
    clip.drive = 1.0f;
-   ClipReference ref;
+   distortion_references::ClipReference ref(44100);
    auto buf = test_signals::noise(256 * 160, 4, 50.0f);
    auto expected = buf;
    float peak = 0;
@@ -94,56 +78,10 @@ TEST(Clipper12, GainElementNegatesTheExtrapolatedValueBelowTheFirstEntry) {
    EXPECT_GT(Clipper12::gainElement(-0.0005), 0.0);
 }
 
-// The circuit stage as one plain loop over the block, for comparison with the two-pass one.
-struct CircuitReference {
-   double N = 0, K = 0, X1 = 0, X2 = 0, W = 0, O = 0, V = 0, R1 = 0, R2 = 0, U = 0, P = 0;
-   CParamSmooth toneSmoother{4.0f, 4.0f * 44100.0f};
-
-   void process(float* buf, int n, float tone) {
-      const float s = toneSmoother.process(tone);
-      const float level = static_cast<float>(0.45 - 0.2 * tone);
-      const double kInc = static_cast<float>(0.3 * s) * 0.007000000000000006;
-      const double nInc = 1.0 * 0.007000000000000006;
-      const double pInc =
-          std::pow(10.0, static_cast<float>(32.0 * level - 20.0) * 0.05) * 0.007000000000000006;
-      for (int i = 0; i < n; ++i) {
-         const double x = buf[i];
-         N = 0.993 * N + nInc;
-         K = 0.993 * K + kInc;
-         const double e = 3.91923990498812e-05 * N;
-         const double D = (3.91923990498812e-05 - e) * 44100 + 0.0593824228028504;
-         const double G = 0.75 * K + 0.5;
-         const double H = -9.26800656732889e-10 * G;
-         const double x0 = x - (-0.14108955456562763 * X1 + -0.7697603331553252 * X2) * 1.095880362452828;
-         const double w = 0.000829239653576842 * X1 + 0.804528311900251 * x0 + X2 * -0.804528311900251;
-         const double rho = (500000 * K + 5700) * 0.0041454;
-         O = ((1 + rho) * w + W * (1 - rho)) * 0.05350095357567101 + O * 0.9023598644364358;
-         const double L = 1.095880362452828 * w;
-         const double d1 = O - L;
-         const double y1 = Clipper12::diodePair(d1);
-         const double Vn = L - -0.9999951753867531 * V - std::copysign(std::fabs(y1), -d1);
-         const double R1n = (V * -0.91874796376781 + 0.91874796376781 * Vn) * 1.088435160816422 -
-                            (-1.6874744750945754 * R1 + 0.8433408300428958 * R2) * 1.1846463462940695;
-         const double z = (H * R2 + (G * R1 * 1.85360131346578e-09 + R1n * H)) * 2303912060.7361693;
-         const double y2 = Clipper12::gainElement(z);
-         const double Un = y2 - ((e - 3.91923990498812e-05) * 44100 + 0.0593824228028504) * U / D;
-         P = 0.993 * P + pInc;
-         buf[i] = static_cast<float>((U + Un) * P / D * 0.0593824228028504);
-         X2 = X1;
-         X1 = x0;
-         W = w;
-         V = Vn;
-         R2 = R1;
-         R1 = R1n;
-         U = Un;
-      }
-   }
-};
-
 TEST(Clipper12, CircuitStageMatchesAPlainSingleLoop) {
    Clipper12 clip;
    clip.setSamplerate(44100);
-   CircuitReference ref;
+   distortion_references::CircuitReference ref(44100);
    const float tone = 0.3f;
    clip.tone = tone;
    const auto in = test_signals::noise(20000, 5, 0.2f);

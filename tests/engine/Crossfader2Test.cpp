@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 TEST(Crossfader2, LengthIsTenMillisecondsAndStartsIdle) {
    for (auto [rate, length] :
@@ -20,19 +21,31 @@ TEST(Crossfader2, LengthIsTenMillisecondsAndStartsIdle) {
    EXPECT_EQ(fresh.sampleRate, 44100.0);
 }
 
+// The ramp the test builds on its own: the start value, then each entry one step of value / 441
+// below the one before, in double and narrowed to float.
+std::vector<float> ramp(float start) {
+   std::vector<float> r(441);
+   const double step = start / 441.0;
+   double entry = start;
+   for (float& v : r) {
+      v = static_cast<float>(entry);
+      entry = v - step;
+   }
+   return r;
+}
+
 TEST(Crossfader2, FadeOutRampFallsInEqualStepsTowardsZero) {
    Crossfader2 fade;
    fade.setFadeOutBuffer(0.8f, -0.4f);
-   EXPECT_EQ(fade.fadeOutLeft[0], 0.8f);
-   EXPECT_EQ(fade.fadeOutRight[0], -0.4f);
-   const double dl = 0.8f / 441.0, dr = -0.4f / 441.0;
-   for (int i = 1; i < 441; ++i) {
-      ASSERT_EQ(fade.fadeOutLeft[i], static_cast<float>(fade.fadeOutLeft[i - 1] - dl));
-      ASSERT_EQ(fade.fadeOutRight[i], static_cast<float>(fade.fadeOutRight[i - 1] - dr));
+   const auto left = ramp(0.8f), right = ramp(-0.4f);
+   for (int i = 0; i < 441; ++i) {
+      ASSERT_EQ(fade.fadeOutLeft[i], left[i]) << "entry " << i;
+      ASSERT_EQ(fade.fadeOutRight[i], right[i]) << "entry " << i;
+      // and the straight line from the start value towards 0, up to the float rounding gathered
+      // over at most 440 steps
+      ASSERT_NEAR(fade.fadeOutLeft[i], 0.8 * (441 - i) / 441, 2e-5) << "entry " << i;
+      ASSERT_NEAR(fade.fadeOutRight[i], -0.4 * (441 - i) / 441, 2e-5) << "entry " << i;
    }
-   // one step above zero, give or take the float rounding gathered over 440 steps
-   EXPECT_NEAR(fade.fadeOutLeft[440], dl, 2e-5) << "the last entry is one step above zero";
-   EXPECT_NEAR(fade.fadeOutRight[440], dr, 2e-5);
 }
 
 TEST(Crossfader2, MixesRampOutAndSignalInThenStops) {
@@ -44,12 +57,13 @@ TEST(Crossfader2, MixesRampOutAndSignalInThenStops) {
    EXPECT_EQ(l, 0.5f);
 
    fade.start();
+   const auto rampLeft = ramp(1.0f), rampRight = ramp(-1.0f);
    for (int i = 0; i < 441; ++i) {
       float left = 0.5f, right = 0.25f;
       fade.process(left, right);
-      const double g = fade.gains[i];
-      ASSERT_EQ(left, static_cast<float>(fade.fadeOutLeft[i] * (1.0 - g) + 0.5f * g)) << i;
-      ASSERT_EQ(right, static_cast<float>(0.25f * g + fade.fadeOutRight[i] * (1.0 - g))) << i;
+      const double g = std::sqrt(i / 441.0);
+      ASSERT_EQ(left, static_cast<float>(rampLeft[i] * (1.0 - g) + 0.5f * g)) << i;
+      ASSERT_EQ(right, static_cast<float>(0.25f * g + rampRight[i] * (1.0 - g))) << i;
    }
    EXPECT_EQ(fade.position, 441);
    fade.process(l, r);

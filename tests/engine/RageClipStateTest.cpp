@@ -1,8 +1,11 @@
 #include "RageClipState.h"
 #include "ScorchwireFX.h"
 
+#include "DistortionReferences.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -39,14 +42,35 @@ TEST(RageClipState, QuietInputPassesNearlyLinearly) {
    }
 }
 
-TEST(RageClipState, CurveLevelsOffBelowTheHardClip) {
-   auto fx = engineWithOpenHighPass();
-   fx->rageClip[0].drive = 0.0f;
-   // v = 4 * 0.15 = 0.6: on the soft part of the curve, not yet at the 0.8 limit.
-   float y = 0.15f;
-   fx->processRageClip(fx->rageClip[0], &y, 1);
-   EXPECT_GT(y, 0.12f * 0.25f);
-   EXPECT_LT(y, 0.6f * 0.25f);
+// Drive 0 gives the gain 4: inputs up to about 0.27 stay on the rational curve, whose value the
+// model computes from the formula; beyond, the curve passes 0.8 (at v = 1.1) and the hard clip holds.
+TEST(RageClipState, CurveFollowsTheRationalFormulaUpToTheHardClip) {
+   struct Case {
+      float in;
+      bool clipped;
+   };
+   const Case cases[] = {{0.01f, false},  {0.1f, false}, {-0.1f, false}, {0.15f, false}, {0.25f, false},
+                         {-0.25f, false}, {0.3f, true},  {-0.3f, true},  {0.9f, true}};
+   for (const auto& c : cases) {
+      auto fx = engineWithOpenHighPass();
+      fx->rageClip[0].drive = 0.0f;
+      float y = c.in;
+      fx->processRageClip(fx->rageClip[0], &y, 1);
+      const float curve = distortion_references::RageClipReference::curve(c.in * 4.0f);
+      EXPECT_EQ(std::fabs(curve) > 0.8f, c.clipped) << "input " << c.in;
+      EXPECT_EQ(y, std::clamp(curve, -0.8f, 0.8f) * 0.25f) << "input " << c.in;
+   }
+   // The model's curve against values worked out by hand from the formula.
+   struct Point {
+      float v;
+      double y;
+   };
+   const Point points[] = {{0.04f, 0.03994357277449351},
+                           {0.6f, 0.5367053866835569},
+                           {-1.0f, -0.7619277996999053},
+                           {1e6f, 1.0047883106522435}};
+   for (const auto& p : points)
+      EXPECT_NEAR(distortion_references::RageClipReference::curve(p.v), p.y, 1e-6) << "v " << p.v;
 }
 
 } // namespace

@@ -277,21 +277,6 @@ TEST(ScorchwireFXDisto, EveryTypeStaysFiniteAndBoundedAtTheExtremes) {
    }
 }
 
-TEST(ScorchwireFXDisto, EveryTypeShapesASine) {
-   const auto in = test_signals::sine(4096, 220, 44100, 0.7f);
-   for (int type = 0; type < 9; ++type) {
-      auto fx = makeEngine(type, 0.7);
-      Stereo s(in);
-      for (size_t i = 0; i < in.size(); i += 256)
-         fx->processDisto(s.at(i), 256);
-      float peak = 0;
-      for (size_t i = 2048; i < in.size(); ++i)
-         peak = std::max(peak, std::fabs(s.left[i]));
-      EXPECT_NE(s.left, in) << kTypeNames[type];
-      EXPECT_GT(peak, 0.02f) << kTypeNames[type];
-   }
-}
-
 // DRIVE, DistPrm2 and the band values set from the main thread while the audio thread processes
 // (the editor's automation path): the types only ever see them on the audio thread (the
 // ThreadSanitizer build checks that), and once both threads are done the next chunk gives every

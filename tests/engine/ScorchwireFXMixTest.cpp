@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <atomic>
 #include <random>
 #include <thread>
@@ -176,7 +178,10 @@ TEST(ScorchwireFXCrossfade, PreFilterFadeComesFirstAndInterrupts) {
    fx.processCrossfade(c, 441);
    EXPECT_EQ(fx.distoFade.position, 101) << "waits while the pre-filter fade runs";
    EXPECT_EQ(t.left[0], 0.5f) << "the pre-filter fade has its own ramp";
-   EXPECT_EQ(t.left[440], static_cast<float>(fx.distoFade.fadeOutLeft[100] * (1.0 - fx.distoFade.gains[100])))
+   // Entry 100 of the ramp from 1.0 (not of one from 0.5) against silence: 341/441 faded by
+   // 1 - sqrt(100/441), up to the float rounding the ramp gathers over 100 steps (each at most
+   // half a float step, 3e-8 near 1).
+   EXPECT_NEAR(t.left[440], 341.0 / 441 * (1 - std::sqrt(100.0 / 441)), 1e-5)
        << "the distortion fade resumes with the ramp it started with";
 }
 

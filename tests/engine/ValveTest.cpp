@@ -1,5 +1,6 @@
 #include "Valve.h"
 
+#include "DistortionReferences.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -8,32 +9,6 @@
 #include <vector>
 
 namespace {
-
-// The tube stage exactly as written: four exponentials and a power per sample.
-struct ValveReference {
-   CParamSmooth driveSmoother{4.0f, 4.0f * 44100.0f};
-   CParamSmooth mixSmoother{20.0f, 4.0f * 44100.0f};
-   double previousGain = 0;
-
-   void process(float* buf, int n, float drive, float mix) {
-      const float d = driveSmoother.process(drive);
-      const float wet = static_cast<float>(
-          1 - (std::log(static_cast<float>(d * 100.0) + 1) * 0.75 / 2.302585092994046) * 0.5);
-      const double gInc = static_cast<float>(d * 32.0 + 3.0) * 0.010000000000000009;
-      for (int i = 0; i < n; ++i) {
-         const float x = buf[i];
-         const float s = mixSmoother.process(mix);
-         const double gain = 0.99 * previousGain + gInc;
-         const double h = std::pow(10.0, gain * 0.05);
-         const double o = x * h;
-         const double k = 0.25 / h + 1;
-         const double r = (std::exp((-0.25 / h + 1) * o) - std::exp(-o * k)) /
-                          ((std::exp(o) + std::exp(-o)) * k) * 0.7692307692307692;
-         buf[i] = static_cast<float>(r) * (s * wet) + (1 - s) * x;
-         previousGain = gain;
-      }
-   }
-};
 
 TEST(Valve, MatchesTheFourExponentialCurveWithinSinglePrecision) {
    struct Case {
@@ -45,14 +20,14 @@ TEST(Valve, MatchesTheFourExponentialCurveWithinSinglePrecision) {
       valve.setSamplerate(44100);
       valve.drive = c.drive;
       valve.mix = c.mix;
-      ValveReference ref;
+      distortion_references::ValveReference ref(c.drive, c.mix, 44100);
       const auto in = test_signals::noise(40960, 6, c.amplitude);
       auto out = in;
       auto expected = in;
       double worst = 0;
       for (size_t i = 0; i < in.size(); i += 256) {
          valve.process(&out[i], 256);
-         ref.process(&expected[i], 256, c.drive, c.mix);
+         ref.process(&expected[i], 256);
       }
       for (size_t i = 0; i < in.size(); ++i)
          worst = std::max(worst, static_cast<double>(std::fabs(out[i] - expected[i])));
