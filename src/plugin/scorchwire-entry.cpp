@@ -4,8 +4,10 @@
 #include <iostream>
 
 namespace {
-const char* const features[] = {CLAP_PLUGIN_FEATURE_AUDIO_EFFECT, CLAP_PLUGIN_FEATURE_GLITCH, nullptr};
-}
+// Category, then what kind of effect: hosts that sort by feature list it among distortions.
+const char* const features[] = {CLAP_PLUGIN_FEATURE_AUDIO_EFFECT, CLAP_PLUGIN_FEATURE_DISTORTION,
+                                CLAP_PLUGIN_FEATURE_STEREO, CLAP_PLUGIN_FEATURE_GLITCH, nullptr};
+} // namespace
 
 const clap_plugin_descriptor_t Scorchwire::desc = {
     CLAP_VERSION_INIT,

@@ -14,7 +14,8 @@ bool Scorchwire::isValidParamId(clap_id paramId) const noexcept {
    return isParamId(paramId);
 }
 
-// Every parameter is a continuous, automatable 0..1 value, lists included.
+// Every parameter is a continuous 0..1 value, lists included; all but the hidden ones are
+// automatable.
 bool Scorchwire::paramsInfo(uint32_t paramIndex, clap_param_info_t* info) const noexcept {
    const Param* param =
        isParamId(paramIndex) ? paramList->getParameter(static_cast<int>(paramIndex)) : nullptr;
@@ -22,9 +23,10 @@ bool Scorchwire::paramsInfo(uint32_t paramIndex, clap_param_info_t* info) const 
       return false;
    *info = {};
    info->id = paramIndex;
-   info->flags = CLAP_PARAM_IS_AUTOMATABLE;
+   info->flags = param->hidden ? CLAP_PARAM_IS_HIDDEN : CLAP_PARAM_IS_AUTOMATABLE;
    info->cookie = nullptr;
    std::strncpy(info->name, param->name.c_str(), sizeof(info->name) - 1);
+   std::strncpy(info->module, param->module.c_str(), sizeof(info->module) - 1);
    info->min_value = 0.0;
    info->max_value = 1.0;
    info->default_value = param->defaultValue;
@@ -51,8 +53,20 @@ bool Scorchwire::paramsValueToText(clap_id paramId, double value, char* display,
    return true;
 }
 
-bool Scorchwire::paramsTextToValue(clap_id, const char*, double*) noexcept {
-   return false;
+// A list entry's name or a number as the display writes it (see Param::valueOfText).
+bool Scorchwire::paramsTextToValue(clap_id paramId, const char* display, double* value) noexcept {
+   const Param* param = isParamId(paramId) ? paramList->getParameter(static_cast<int>(paramId)) : nullptr;
+   if (!param || !display || !value)
+      return false;
+   try {
+      double parsed = 0.0;
+      if (!param->valueOfText(display, parsed))
+         return false;
+      *value = parsed;
+   } catch (...) {
+      return false;
+   }
+   return true;
 }
 
 void Scorchwire::paramsFlush(const clap_input_events_t* in, const clap_output_events_t* out) noexcept {

@@ -3,6 +3,8 @@
 #include "scorchwire-log.h"
 #include "scorchwire-transport.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -45,8 +47,10 @@ Scorchwire::~Scorchwire() {
 
 // ---- core ----
 
+// The engine counts frames in int: a maximum beyond INT_MAX is held to it, and so are the blocks.
 bool Scorchwire::activate(double sampleRate, uint32_t, uint32_t maxFrameCount) noexcept {
-   engine->resume(sampleRate, static_cast<int32_t>(maxFrameCount));
+   maxFramesPerBlock = std::min<uint32_t>(maxFrameCount, INT32_MAX);
+   engine->resume(sampleRate, static_cast<int32_t>(maxFramesPerBlock));
    return true;
 }
 
@@ -62,6 +66,10 @@ void Scorchwire::stopProcessing() noexcept {
 }
 
 clap_process_status Scorchwire::process(const clap_process_t* process) noexcept {
+   // A block beyond what the host activated for: the buffers were sized for less, so touch nothing.
+   if (process->frames_count > maxFramesPerBlock)
+      return CLAP_PROCESS_ERROR;
+
    float* out[2];
    if (!stereoChannels(process->audio_outputs, process->audio_outputs_count, out))
       return CLAP_PROCESS_SLEEP;
@@ -92,15 +100,15 @@ clap_process_status Scorchwire::process(const clap_process_t* process) noexcept 
    return CLAP_PROCESS_CONTINUE;
 }
 
-// Chosen by type alone; an event shorter than its type's record is skipped rather than read past
-// its end.
+// Only CLAP's own events, chosen by type: another event space may reuse the type numbers. An event
+// shorter than its type's record is skipped rather than read past its end.
 void Scorchwire::dispatchInputEvents(const clap_input_events_t* in) noexcept {
    if (!in->size || !in->get)
       return;
    const uint32_t count = in->size(in);
    for (uint32_t i = 0; i < count; ++i) {
       const clap_event_header_t* event = in->get(in, i);
-      if (!event)
+      if (!event || event->space_id != CLAP_CORE_EVENT_SPACE_ID)
          continue;
       const int time = static_cast<int>(event->time);
       switch (event->type) {
@@ -158,7 +166,7 @@ bool Scorchwire::audioPortsInfo(uint32_t index, bool, clap_audio_port_info_t* in
    info->flags = CLAP_AUDIO_PORT_IS_MAIN;
    info->channel_count = 2;
    info->port_type = CLAP_PORT_STEREO;
-   info->in_place_pair = CLAP_INVALID_ID;
+   info->in_place_pair = 0; // input and output share id 0 and may share buffers
    return true;
 }
 

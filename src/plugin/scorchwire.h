@@ -169,6 +169,10 @@ private:
    std::unique_ptr<ScorchwireFX> engine;
    std::unique_ptr<ParamList> paramList;
 
+   // The largest block the current activation allows (at most INT32_MAX). Written by activate
+   // while no block runs, read by process.
+   uint32_t maxFramesPerBlock = 0;
+
    // Set by the drain when it pushed a refresh; the main thread writes the log line.
    std::atomic<bool> refreshLogPending{false};
    // Scope samples on their way to the editor (main thread).

@@ -29,8 +29,25 @@ enum ParamId : int32_t {
 constexpr int32_t kParamCount = 17;
 
 // The four Quadrafuzz band amounts, in band order.
-constexpr ParamId kQuadrafuzzBands[4] = {kQuadrafuzzLow, kQuadrafuzzLowMid, kQuadrafuzzHighMid, kQuadrafuzzHigh};
+constexpr ParamId kQuadrafuzzBands[4] = {kQuadrafuzzLow, kQuadrafuzzLowMid, kQuadrafuzzHighMid,
+                                         kQuadrafuzzHigh};
 
 constexpr bool isParamId(int64_t id) {
    return id >= 0 && id < kParamCount;
+}
+
+// The value a parameter holds in a new engine, which is also the default the host is told: the
+// pre-filter cutoff, DistPrm2 and the four bands start centred, everything else at 0.
+constexpr double initialValueOf(ParamId id) {
+   switch (id) {
+   case kPreFilterCutoff:
+   case kDistortionParam2:
+   case kQuadrafuzzLow:
+   case kQuadrafuzzLowMid:
+   case kQuadrafuzzHighMid:
+   case kQuadrafuzzHigh:
+      return 0.5;
+   default:
+      return 0.0;
+   }
 }

@@ -16,11 +16,9 @@ int distoTypeOf(float v) {
 } // namespace
 
 ScorchwireFX::ScorchwireFX() {
-   for (auto& p : shared.params)
-      p.store(0.0f, std::memory_order_relaxed);
-   for (ParamId id : {kPreFilterCutoff, kDistortionParam2, kQuadrafuzzLow, kQuadrafuzzLowMid,
-                      kQuadrafuzzHighMid, kQuadrafuzzHigh})
-      shared.params[id].store(0.5f, std::memory_order_relaxed);
+   for (int id = 0; id < kParamCount; ++id)
+      shared.params[id].store(static_cast<float>(initialValueOf(static_cast<ParamId>(id))),
+                              std::memory_order_relaxed);
    setParameter(kDistortionParam2, 0.5);
    setParameter(kDrive, 0.0);
    applyPendingDistoParams();

@@ -133,9 +133,7 @@ void ScorchwireFX::processBrutalBill(SinRemapper& st, float* buf, int n) {
       if (level < 0.2f)
          level = 0.2f;
       const float h = static_cast<float>(IIR_doIIRhigh(st.highPass, a, buf[i]));
-      const int index =
-          static_cast<int>(roundf(h * st.phaseScale * 4096.0f * 2.0f)) & (SinRemapper::kPeriod - 1);
-      buf[i] = level * st.table[index];
+      buf[i] = level * st.table[SinRemapper::tableIndex(h * st.phaseScale * 4096.0f * 2.0f)];
    }
 }
 

@@ -2,6 +2,8 @@
 #include "CParamSmooth.h"
 #include "tbiquad.h"
 
+#include <cmath>
+
 // Brutal Bill's per-channel state; the engine's dispatcher uses the high-passed input as the phase
 // of a sine read from a table: out = level * sin(2 pi * phaseScale * h). Drive raises phaseScale
 // from 0.125 to 16 (the wave folds over and over) and lowers the level to no less than 0.2.
@@ -16,6 +18,15 @@ public:
       driveSmoother.init(40.0f, 44100.0f);
    }
    void initWaveTable();
+   // The table entry of a phase counted in table steps, rounded and wrapped to one period (a negative
+   // phase wraps from the end). A phase no int holds (NaN, infinity, a runaway high-pass) reads
+   // entry 0, silence, without converting it.
+   static int tableIndex(float phaseSteps) {
+      const float rounded = roundf(phaseSteps);
+      if (!(rounded >= -2147483648.0f && rounded < 2147483648.0f))
+         return 0;
+      return static_cast<int>(rounded) & (kPeriod - 1);
+   }
    // Silences the high-pass.
    void clearState() { IIR_resetIIR(highPass); }
 

@@ -67,8 +67,9 @@ TEST_F(ClaphostTest, InfoDescribesThePluginAsJson) {
    const Result r = run("info " + bundle());
    ASSERT_EQ(r.status, 0) << r.err;
    for (const char* expected : {"\"id\":\"com.tonequarry.scorchwire\"", "\"name\":\"Scorchwire\"",
-                                "\"features\":[\"audio-effect\",\"glitch\"]", "\"clap.params\"",
-                                "\"name\":\"PreFltCut\"", "\"text\":\"No Filter\"", "\"name\":\"DRIVE\""})
+                                "\"features\":[\"audio-effect\",\"distortion\",\"stereo\",\"glitch\"]",
+                                "\"clap.params\"", "\"name\":\"Pre-filter Cutoff\",\"module\":\"Pre-filter\"",
+                                "\"text\":\"No Filter\"", "\"text\":\"Overdrive\"", "\"name\":\"Drive\""})
       EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
    EXPECT_EQ(r.out.find("Constructing Scorchwire"), std::string::npos)
        << "diagnostics must not mix into JSON";

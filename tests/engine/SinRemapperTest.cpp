@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -43,6 +44,37 @@ TEST(SinRemapper, IndexesThePeriodAndWrapsNegativePhases) {
    float y = 0.25f;
    fx->processBrutalBill(fx->sinRemapper[0], &y, 1);
    EXPECT_NEAR(y, std::sin(2 * std::numbers::pi / 32), 1e-7);
+}
+
+// Phases are rounded and wrapped to the period as integers; one that no int holds reads the
+// silent entry 0 instead of being converted (undefined behaviour).
+TEST(SinRemapper, TableIndexWrapsEveryPhaseAndReadsSilenceForOnesNoIntHolds) {
+   const float nan = std::numeric_limits<float>::quiet_NaN();
+   const float inf = std::numeric_limits<float>::infinity();
+   const struct {
+      float steps;
+      int entry;
+   } cases[] = {
+       {0.0f, 0},
+       {0.5f, 1},
+       {-0.5f, 8191},
+       {2047.6f, 2048},
+       {8192.0f, 0},
+       {8193.0f, 1},
+       {-8193.0f, 8191},
+       {2147483520.0f, 2147483520 & 8191},
+       {-2147483648.0f, 0},
+       {2147483648.0f, 0},
+       {-3e9f, 0},
+       {1e30f, 0},
+       {inf, 0},
+       {-inf, 0},
+       {nan, 0},
+       {-nan, 0},
+   };
+   for (const auto& c : cases)
+      EXPECT_EQ(SinRemapper::tableIndex(c.steps), c.entry) << c.steps;
+   EXPECT_EQ(SinRemapper().table[0], 0.0f);
 }
 
 TEST(SinRemapper, FullDriveFoldsSixteenTimesAtNoLessThanAFifth) {

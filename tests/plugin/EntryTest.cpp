@@ -51,7 +51,7 @@ TEST(Factory, ListsOneDescriptor) {
    std::vector<std::string> features;
    for (const char* const* f = desc->features; *f; ++f)
       features.emplace_back(*f);
-   EXPECT_EQ(features, (std::vector<std::string>{"audio-effect", "glitch"}));
+   EXPECT_EQ(features, (std::vector<std::string>{"audio-effect", "distortion", "stereo", "glitch"}));
 }
 
 TEST(Factory, CreatesIndependentInstancesPointingAtTheDescriptor) {

@@ -25,7 +25,8 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class Ports : public PluginTest {};
 
-TEST_F(Ports, OneStereoMainPortEachWayWithoutInPlacePair) {
+// The input and the output name each other (both have id 0) as their in-place pair.
+TEST_F(Ports, OneStereoMainPortEachWayDeclaredAnInPlacePair) {
    const auto* ports = plugin->extension<clap_plugin_audio_ports_t>(CLAP_EXT_AUDIO_PORTS);
    ASSERT_NE(ports, nullptr);
    for (bool isInput : {true, false}) {
@@ -39,7 +40,7 @@ TEST_F(Ports, OneStereoMainPortEachWayWithoutInPlacePair) {
       EXPECT_EQ(info.flags, static_cast<uint32_t>(CLAP_AUDIO_PORT_IS_MAIN));
       EXPECT_EQ(info.channel_count, 2u);
       EXPECT_STREQ(info.port_type, "stereo");
-      EXPECT_EQ(info.in_place_pair, CLAP_INVALID_ID);
+      EXPECT_EQ(info.in_place_pair, 0u);
       EXPECT_FALSE(ports->get(plugin->plugin(), 1, isInput, &info));
    }
 }

@@ -9,10 +9,32 @@ using namespace plugintest;
 
 namespace {
 
-const char* const kNames[kParamCount] = {"PreFltCut", "PreFltQ",  "PreFltEnv",  "PrefltTyp", "Default",
-                                         "DRIVE",     "DistPrm2", "Absorption", "Default",   "Default",
-                                         "Default",   "Default",  "Default",    "Default",   "Default",
-                                         "Default",   "Default"};
+// What a host lists for each parameter, by id.
+struct Listing {
+   const char* name;
+   const char* module;
+   double defaultValue;
+   bool hidden;
+};
+const Listing kListings[kParamCount] = {
+    {"Pre-filter Cutoff", "Pre-filter", 0.5, false},
+    {"Pre-filter Resonance", "Pre-filter", 0.0, false},
+    {"Pre-filter Envelope", "Pre-filter", 0.0, false},
+    {"Pre-filter Type", "Pre-filter", 0.0, false},
+    {"Distortion Type", "Distortion", 0.0, false},
+    {"Drive", "Distortion", 0.0, false},
+    {"Distortion Param 2", "Distortion", 0.5, false},
+    {"Absorption", "Output", 0.0, false},
+    {"Punch", "Output", 0.0, false},
+    {"Quadrafuzz Low", "Quadrafuzz", 0.5, false},
+    {"Quadrafuzz Low Mid", "Quadrafuzz", 0.5, false},
+    {"Quadrafuzz High Mid", "Quadrafuzz", 0.5, false},
+    {"Quadrafuzz High", "Quadrafuzz", 0.5, false},
+    {"Reserved 13", "Reserved", 0.0, true},
+    {"Reserved 14", "Reserved", 0.0, true},
+    {"Reserved 15", "Reserved", 0.0, true},
+    {"Settings Tab", "Editor", 0.0, true},
+};
 const double kInitialValues[kParamCount] = {0.5, 0, 0, 0, 0, 0, 0.5, 0, 0, 0.5, 0.5, 0.5, 0.5, 0, 0, 0, 0};
 
 } // namespace
@@ -22,7 +44,9 @@ protected:
    const clap_plugin_params_t* params() const { return plugin->params(); }
 };
 
-TEST_F(Params, InfoListsSeventeenAutomatableZeroToOneParameters) {
+// Continuous 0..1 values with their names, groups and the engine's initial values as defaults; the
+// three unused ones and the settings tab are hidden from the host's lists and automation.
+TEST_F(Params, InfoListsEveryParameterWithNameModuleDefaultAndFlags) {
    ASSERT_NE(params(), nullptr);
    ASSERT_EQ(params()->count(plugin->plugin()), 17u);
    for (uint32_t i = 0; i < 17; ++i) {
@@ -31,13 +55,14 @@ TEST_F(Params, InfoListsSeventeenAutomatableZeroToOneParameters) {
       std::memset(&info, 0xAB, sizeof(info));
       ASSERT_TRUE(params()->get_info(plugin->plugin(), i, &info));
       EXPECT_EQ(info.id, i);
-      EXPECT_EQ(info.flags, static_cast<uint32_t>(CLAP_PARAM_IS_AUTOMATABLE));
+      EXPECT_EQ(info.flags, static_cast<uint32_t>(kListings[i].hidden ? CLAP_PARAM_IS_HIDDEN
+                                                                      : CLAP_PARAM_IS_AUTOMATABLE));
       EXPECT_EQ(info.cookie, nullptr);
-      EXPECT_STREQ(info.name, kNames[i]);
-      EXPECT_STREQ(info.module, "");
+      EXPECT_STREQ(info.name, kListings[i].name);
+      EXPECT_STREQ(info.module, kListings[i].module);
       EXPECT_EQ(info.min_value, 0.0);
       EXPECT_EQ(info.max_value, 1.0);
-      EXPECT_EQ(info.default_value, 0.0);
+      EXPECT_EQ(info.default_value, kListings[i].defaultValue);
    }
    clap_param_info_t info{};
    EXPECT_FALSE(params()->get_info(plugin->plugin(), 17, &info));
@@ -66,10 +91,35 @@ TEST_F(Params, DisplayTextFollowsTheParameterModel) {
       double value;
       const char* text;
    } cases[] = {
-       {3, 0.0, "No Filter"}, {3, 0.124, "No Filter"}, {3, 0.125, "LP24"},     {3, 0.5, "HP24"},
-       {3, 0.75, "BP24"},     {3, 1.0, "DoubleLP"},    {3, -0.1, "No Filter"}, {3, -0.125, "err"},
-       {3, 1.125, "err"},     {3, nan, "err"},         {3, 1e300, "err"},      {0, 1.0, "1.000"},
-       {0, 0.0, "0.000"},     {4, 0.5, "0.500"},       {5, 0.12345, "0.123"},  {16, 0.9996, "1.000"},
+       {3, 0.0, "No Filter"},
+       {3, 0.124, "No Filter"},
+       {3, 0.125, "LP24"},
+       {3, 0.5, "HP24"},
+       {3, 0.75, "BP24"},
+       {3, 1.0, "DoubleLP"},
+       {3, -0.1, "No Filter"},
+       {3, -0.125, "err"},
+       {3, 1.125, "err"},
+       {3, nan, "err"},
+       {3, 1e300, "err"},
+       {0, 1.0, "1.000"},
+       {0, 0.0, "0.000"},
+       {5, 0.12345, "0.123"},
+       {16, 0.9996, "1.000"},
+       // The distortion type by the engine's rounding of 8 x value.
+       {4, 0.0, "Overdrive"},
+       {4, 0.0624, "Overdrive"},
+       {4, 0.0625, "Clip Inferno"},
+       {4, 0.25, "Hot Valve"},
+       {4, 0.375, "Ultracrunch"},
+       {4, 0.5, "Bit Reducer"},
+       {4, 0.625, "TurboFuzz"},
+       {4, 0.75, "RageClip"},
+       {4, 0.875, "Brutal Bill"},
+       {4, 0.9375, "Quadrafuzz"},
+       {4, 1.0, "Quadrafuzz"},
+       {4, 1.0625, "err"},
+       {4, nan, "err"},
    };
    for (const auto& c : cases)
       EXPECT_EQ(plugin->paramText(c.id, c.value), c.text) << "param " << c.id << " value " << c.value;
@@ -100,13 +150,44 @@ TEST_F(Params, DisplayTextIsCutToTheCapacity) {
    EXPECT_FALSE(params()->value_to_text(plugin->plugin(), 17, 0.5, buffer, sizeof(buffer)));
 }
 
-TEST_F(Params, TypedTextIsNeverParsed) {
-   double value = 0.25;
-   for (clap_id id : {0u, 3u, 16u, 17u})
-      for (const char* text : {"0.5", "LP24", "", "1.000"})
-         EXPECT_FALSE(params()->text_to_value(plugin->plugin(), id, text, &value))
-             << id << " '" << text << "'";
-   EXPECT_EQ(value, 0.25);
+// Numbers as the display writes them, within 0..1; list entries by name in any letter case. A number
+// typed for a list parameter is a value like any other and gives the value of the entry it selects.
+TEST_F(Params, TypedTextGivesTheValueThatShowsIt) {
+   const struct {
+      clap_id id;
+      const char* text;
+      double value;
+   } accepted[] = {
+       {0, "0.500", 0.5},         {0, " 0.25 ", 0.25},
+       {5, "1.000", 1.0},         {16, "0", 0.0},
+       {1, "0.123", 0.123},       {3, "No Filter", 0.0},
+       {3, "lp24", 0.25},         {3, "DOUBLELP", 1.0},
+       {3, " BP24", 0.75},        {4, "brutal bill", 0.875},
+       {4, "Ultracrunch", 0.375}, {4, "quadrafuzz", 1.0},
+       {3, "0.3", 0.25},          {3, "1", 1.0},
+       {4, "0.1", 0.125},         {4, "0.0624", 0.0},
+   };
+   for (const auto& c : accepted) {
+      double value = -1.0;
+      EXPECT_TRUE(params()->text_to_value(plugin->plugin(), c.id, c.text, &value))
+          << c.id << " '" << c.text << "'";
+      EXPECT_EQ(value, c.value) << c.id << " '" << c.text << "'";
+   }
+
+   const struct {
+      clap_id id;
+      const char* text;
+   } refused[] = {
+       {0, "1.5"}, {0, "-0.1"},       {0, "abc"},  {0, ""},     {0, " "},
+       {0, "nan"}, {0, "inf"},        {0, "0.5x"}, {3, "err"},  {3, "LP2"},
+       {3, "2"},   {4, "Overdrive2"}, {4, "Hot"},  {17, "0.5"}, {UINT32_MAX, "LP24"},
+   };
+   for (const auto& c : refused) {
+      double value = 0.25;
+      EXPECT_FALSE(params()->text_to_value(plugin->plugin(), c.id, c.text, &value))
+          << c.id << " '" << c.text << "'";
+      EXPECT_EQ(value, 0.25) << "a refused text leaves the value alone";
+   }
 }
 
 // CLAP 1.2: a flush runs on the main thread while inactive, on the audio thread while processing, and
