@@ -94,10 +94,9 @@ struct EditorSession {
          return false;
       }
       created = true;
-      if (!gui->set_scale(inst.plugin(), opt.scale)) {
-         error = "the editor refuses the scale given with --scale";
-         return false;
-      }
+      // A plug-in may ignore the host's scale or refuse it; its editor then keeps a size of its own.
+      if (!gui->set_scale(inst.plugin(), opt.scale))
+         std::fprintf(stderr, "claphost: the editor did not take the scale %g\n", opt.scale);
       uint32_t w = 0, h = 0;
       if (!gui->get_size(inst.plugin(), &w, &h) || w == 0 || h == 0) {
          error = "gui.get_size failed";
