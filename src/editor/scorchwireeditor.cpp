@@ -1,24 +1,16 @@
 #include "scorchwireeditor.h"
 
 #include "linux-vstgui-adapter.h"
+#include "scorchwire-editor-size.h"
 #include "scorchwire-log.h"
 
 #include <cstdint>
-#include <limits>
 
 using namespace VSTGUI;
 
 namespace {
 
 const CColor kFrameBackground(48, 48, 128, 255);
-
-// base x scale, truncated; sizes no window can have end at the largest 32-bit value.
-uint32_t scaled(int32_t base, double scale) {
-   const double pixels = base * scale;
-   if (!(pixels < static_cast<double>(std::numeric_limits<uint32_t>::max())))
-      return std::numeric_limits<uint32_t>::max();
-   return static_cast<uint32_t>(pixels);
-}
 
 } // namespace
 
@@ -82,17 +74,19 @@ void ScorchwireEditor::resize() {
    firstResize = false;
 }
 
-void ScorchwireEditor::setUIScale(double scale) {
-   if (scale > 0.0)
-      uiScale = scale;
+bool ScorchwireEditor::setUIScale(double scale) {
+   if (!editorsize::isUsableScale(scale))
+      return false;
+   uiScale = scale;
+   return true;
 }
 
 uint32_t ScorchwireEditor::scaledWidth() const {
-   return scaled(kBaseWidth, uiScale);
+   return editorsize::atScale(uiScale).width;
 }
 
 uint32_t ScorchwireEditor::scaledHeight() const {
-   return scaled(kBaseHeight, uiScale);
+   return editorsize::atScale(uiScale).height;
 }
 
 void ScorchwireEditor::idle() {

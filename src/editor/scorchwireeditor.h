@@ -52,10 +52,11 @@ public:
    void setSize(uint32_t width, uint32_t height) override;
    // Derives the zoom from the frame's width.
    void resize() override;
-   void setUIScale(double scale) override;
-   double getUIScale() const { return uiScale; }
-   uint32_t scaledWidth() const override;
-   uint32_t scaledHeight() const override;
+   bool setUIScale(double scale) override;
+   double getUIScale() const override { return uiScale; }
+   // The base size at the current scale, in whole pixels.
+   uint32_t scaledWidth() const;
+   uint32_t scaledHeight() const;
    void close() override;
    // The idle tick: values from the instance into the controls, then the meters' turn.
    void idle();

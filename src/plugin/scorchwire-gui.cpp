@@ -1,27 +1,16 @@
 #include "ParamIds.h"
 #include "scorchwire-editor-factory.h"
+#include "scorchwire-editor-size.h"
 #include "scorchwire-log.h"
 #include "scorchwire.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// The editor's shape, for the host's size requests.
-constexpr double kAspectRatio =
-    static_cast<double>(EditorInterface::kBaseWidth) / EditorInterface::kBaseHeight;
-constexpr uint32_t kLargestHeight = 600;
-
 // The toolkit's descriptors are watched for read and error readiness. Not for write readiness: an X
 // socket is writable nearly always, so the host would call back without pause.
 constexpr clap_posix_fd_flags_t kWatchedFdFlags = CLAP_POSIX_FD_READ | CLAP_POSIX_FD_ERROR;
-
-// Rounded to the nearest integer, halves away from zero.
-int64_t nearest(double value) {
-   return static_cast<int64_t>(std::round(value));
-}
 
 } // namespace
 
@@ -121,51 +110,45 @@ void Scorchwire::guiDestroy() noexcept {
    detachEditor();
 }
 
+// A scale the editor cannot be drawn at (not positive, not finite, beyond a screen's) is refused and
+// leaves the size as it was.
 bool Scorchwire::guiSetScale(double scale) noexcept {
    SCORCHWIRE_LOG(SCORCHWIRE_VALUE(scale));
    EditorInterface* openEditor = editor.load(std::memory_order_relaxed);
    if (!openEditor)
       return false;
-   openEditor->setUIScale(scale);
-   return true;
+   return openEditor->setUIScale(scale);
 }
 
 bool Scorchwire::guiGetSize(uint32_t* width, uint32_t* height) noexcept {
    EditorInterface* openEditor = editor.load(std::memory_order_relaxed);
    if (!openEditor)
       return false;
-   *width = openEditor->scaledWidth();
-   *height = openEditor->scaledHeight();
+   const editorsize::Size size = editorsize::atScale(openEditor->getUIScale());
+   *width = size.width;
+   *height = size.height;
    openEditor->resize();
    return true;
 }
 
-// Keeps the editor's aspect ratio: the width leads unless the request is at least twice as wide as
-// high. Within a pixel of the ratio the request stands; nothing grows beyond the largest height.
+// The window keeps the editor's aspect; a host that locks it needs no adjustment round trip.
+bool Scorchwire::guiGetResizeHints(clap_gui_resize_hints_t* hints) noexcept {
+   hints->can_resize_horizontally = true;
+   hints->can_resize_vertically = true;
+   hints->preserve_aspect_ratio = true;
+   hints->aspect_ratio_width = EditorInterface::kBaseWidth;
+   hints->aspect_ratio_height = EditorInterface::kBaseHeight;
+   return true;
+}
+
+// The range follows the open editor's scale; before an editor exists, that of scale 1. The size
+// get_size answers is always accepted unchanged.
 bool Scorchwire::guiAdjustSize(uint32_t* width, uint32_t* height) noexcept {
-   const uint32_t w = *width;
-   const uint32_t h = *height;
-   if (h == 0) {
-      *width = EditorInterface::kBaseWidth;
-      *height = EditorInterface::kBaseHeight;
-      return true;
-   }
-   int64_t newWidth = w;
-   int64_t newHeight = h;
-   if (w / h < 2)
-      newHeight = nearest(w / kAspectRatio);
-   else
-      newWidth = nearest(h * kAspectRatio);
-   if (std::llabs(newWidth - w) <= 1 && std::llabs(newHeight - h) <= 1) {
-      newWidth = w;
-      newHeight = h;
-   }
-   if (newHeight > kLargestHeight) {
-      newHeight = kLargestHeight;
-      newWidth = nearest(kLargestHeight * kAspectRatio);
-   }
-   *width = static_cast<uint32_t>(newWidth);
-   *height = static_cast<uint32_t>(newHeight);
+   const EditorInterface* openEditor = editor.load(std::memory_order_relaxed);
+   const double scale = openEditor ? openEditor->getUIScale() : 1.0;
+   const editorsize::Size size = editorsize::adjusted({*width, *height}, scale);
+   *width = size.width;
+   *height = size.height;
    return true;
 }
 

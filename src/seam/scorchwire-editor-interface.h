@@ -15,11 +15,10 @@ public:
    // ---- window ----
    // Opens inside the host's X11 window and builds the view; false when the window cannot be created.
    virtual bool open(void* parentWindow) = 0;
-   // The host's scale; only a scale above 0 is kept.
-   virtual void setUIScale(double scale) = 0;
-   // The base size at the current scale, in whole pixels.
-   virtual uint32_t scaledWidth() const = 0;
-   virtual uint32_t scaledHeight() const = 0;
+   // The host's scale; only a usable scale (editorsize::isUsableScale) is kept, and answered true.
+   virtual bool setUIScale(double scale) = 0;
+   // The scale last kept, 1 until then.
+   virtual double getUIScale() const = 0;
    // Derives the zoom from the window's width.
    virtual void resize() = 0;
    // The host's new window size; the content follows once the view exists.

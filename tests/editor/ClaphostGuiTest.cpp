@@ -46,16 +46,19 @@ protected:
    std::string out;
 };
 
-// The editor fills the window the host grants with its background, at every size: the base size, a
-// scale of 2, and a user's resize (1000 x 618 adjusted to the largest height, 972 x 600).
+// The editor fills the window the host grants with its background, at every size: the base size,
+// scales of 1.5 and 2 negotiated as HiDPI hosts do, and a user's resizes brought to the editor's
+// aspect (1000 x 618 to 1000 x 617, whose last row the picture, 617.5 high, still covers).
 TEST_F(ClaphostGui, ScreenshotShowsTheEditorAtTheGrantedSize) {
    const struct {
       const char* arguments;
       uint32_t width, height;
    } cases[] = {
        {"", 800, 494},
+       {"--scale 1.5", 1200, 741},
        {"--scale 2", 1600, 988},
-       {"--size 1000x618", 972, 600},
+       {"--size 1000x618", 1000, 617},
+       {"--size 1600x1200", 1600, 988},
    };
    for (const auto& c : cases) {
       const std::string png = screenshot("editor.png");

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 
 using namespace editortest;
 
@@ -71,40 +73,77 @@ TEST(GuiApi, WithoutHostTimersOrDescriptorsNoEditorIsCreated) {
    }
 }
 
-TEST(GuiSize, AdjustmentKeepsTheAspectRatioUpToTheLargestHeight) {
-   EditorHost daw;
+// The aspect is kept, the height rounded down so that the editor's picture (zoomed by the width)
+// covers the window, between half and four times the base size at the scale (at 1: 400 x 247 to
+// 3200 x 1976); the width leads unless the request is at least twice as wide as high or has no width.
+TEST(GuiSize, AdjustmentKeepsTheAspectWithinTheRangeOfTheScale) {
+   constexpr uint32_t kMax = 0xffffffffu;
    const struct {
+      double scale;
       uint32_t width, height, adjustedWidth, adjustedHeight;
    } cases[] = {
-       {800, 494, 800, 494},   {801, 494, 801, 494},  {2000, 500, 810, 500}, {100, 100, 100, 62},
-       {1000, 600, 972, 600},  {1600, 988, 972, 600}, {500, 1000, 500, 309}, {972, 600, 972, 600},
-       {1000, 618, 972, 600},  {0, 0, 800, 494},      {640, 0, 800, 494},    {1, 1, 1, 1},
-       {4000000000u, 3, 5, 3},
+       {1, 800, 494, 800, 494},       {1, 801, 494, 801, 494},
+       {1, 799, 494, 799, 493},       {1, 2000, 500, 810, 500},
+       {1, 500, 1000, 500, 308},      {1, 1000, 600, 1000, 617},
+       {1, 1000, 618, 1000, 617}, // the picture is 617.5 high
+       {1, 1600, 988, 1600, 988},     {1, 0, 0, 800, 494},
+       {1, 0, 500, 810, 500},         {1, 500, 0, 500, 308},
+       {1, 1, 1, 400, 247},           {1, 100, 100, 400, 247},
+       {1, 4000000000u, 3, 400, 247}, {1, 3300, 2038, 3200, 1976},
+       {1, kMax, kMax, 3200, 1976},   {1, kMax, 0, 3200, 1976},
+       {1, 0, kMax, 3200, 1976},      {1.25, 1000, 617, 1000, 617},
+       {1.25, 1, 1, 499, 308},        {1.25, kMax, kMax, 4000, 2470},
+       {2, 0, 0, 1600, 988},          {2, 100, 100, 800, 494},
+       {2, 8000, 5000, 6400, 3952},
    };
-   for (const auto& c : cases) {
-      const auto [w, h] = daw.adjust(c.width, c.height);
-      EXPECT_EQ(w, c.adjustedWidth) << c.width << " x " << c.height;
-      EXPECT_EQ(h, c.adjustedHeight) << c.width << " x " << c.height;
-   }
-   // Without an editor as well as with one.
+   EditorHost daw;
+   // Before the editor exists, at scale 1.
+   EXPECT_EQ(daw.adjust(0, 500), std::make_pair(810u, 500u));
+   EXPECT_EQ(daw.adjust(1, 1), std::make_pair(400u, 247u));
    ASSERT_TRUE(daw.create());
-   EXPECT_EQ(daw.adjust(2000, 500), std::make_pair(810u, 500u));
+   for (const auto& c : cases) {
+      ASSERT_TRUE(daw.gui->set_scale(daw.plugin(), c.scale));
+      EXPECT_EQ(daw.adjust(c.width, c.height), std::make_pair(c.adjustedWidth, c.adjustedHeight))
+          << c.width << " x " << c.height << " at scale " << c.scale;
+   }
 }
 
-TEST(GuiSize, ScaleAboveZeroIsKeptAndSetsTheSize) {
+// A scale the editor cannot be drawn at is refused and changes nothing; the accepted ones set the size.
+TEST(GuiSize, OnlyAScaleOfAScreenIsKeptAndSetsTheSize) {
+   constexpr double kInfinity = std::numeric_limits<double>::infinity();
    EditorHost daw;
    ASSERT_TRUE(daw.create());
    EXPECT_EQ(daw.size(), std::make_pair(800u, 494u));
    std::string out = captureStdout([&] { EXPECT_TRUE(daw.gui->set_scale(daw.plugin(), 2.0)); });
    EXPECT_EQ(logMessages(out, "guiSetScale"), std::vector<std::string>{" [scale=2] "});
    EXPECT_EQ(daw.size(), std::make_pair(1600u, 988u));
-   for (double ignored : {0.0, -1.0}) {
-      EXPECT_TRUE(daw.gui->set_scale(daw.plugin(), ignored));
-      EXPECT_EQ(daw.size(), std::make_pair(1600u, 988u)) << ignored;
+   for (const double refused :
+        {0.0, -0.0, -1.0, std::nan(""), kInfinity, -kInfinity, 0.2, 16.5, 1e300, 4.9e-324}) {
+      EXPECT_FALSE(daw.gui->set_scale(daw.plugin(), refused)) << refused;
+      EXPECT_EQ(daw.size(), std::make_pair(1600u, 988u)) << refused;
    }
-   EXPECT_TRUE(daw.gui->set_scale(daw.plugin(), 1.25));
-   EXPECT_EQ(daw.size(), std::make_pair(1000u, 617u));
+   const struct {
+      double scale;
+      uint32_t width, height;
+   } accepted[] = {{1.25, 1000, 617}, {0.25, 200, 123}, {16, 12800, 7904}};
+   for (const auto& c : accepted) {
+      EXPECT_TRUE(daw.gui->set_scale(daw.plugin(), c.scale)) << c.scale;
+      EXPECT_EQ(daw.size(), std::make_pair(c.width, c.height)) << c.scale;
+   }
+}
+
+// A host that locks the window's shape learns the editor's aspect without asking for adjustments.
+TEST(GuiSize, ResizeHintsAreBothDirectionsAtTheEditorsAspect) {
+   EditorHost daw;
+   ASSERT_TRUE(daw.create());
    EXPECT_TRUE(daw.gui->can_resize(daw.plugin()));
+   clap_gui_resize_hints_t hints{};
+   ASSERT_TRUE(daw.gui->get_resize_hints(daw.plugin(), &hints));
+   EXPECT_TRUE(hints.can_resize_horizontally);
+   EXPECT_TRUE(hints.can_resize_vertically);
+   EXPECT_TRUE(hints.preserve_aspect_ratio);
+   EXPECT_EQ(hints.aspect_ratio_width, 800u);
+   EXPECT_EQ(hints.aspect_ratio_height, 494u);
 }
 
 TEST(GuiWindow, NoFloatingWindowNoShowNoHide) {
@@ -118,8 +157,6 @@ TEST(GuiWindow, NoFloatingWindowNoShowNoHide) {
    const char* api = nullptr;
    bool floating = true;
    EXPECT_FALSE(daw.gui->get_preferred_api(daw.plugin(), &api, &floating));
-   clap_gui_resize_hints_t hints{};
-   EXPECT_FALSE(daw.gui->get_resize_hints(daw.plugin(), &hints));
 }
 
 // Closed before it was attached to a window: the editor never had an idle timer.

@@ -62,9 +62,8 @@ public:
    void processMasterVumeter(float* peaks) override { record.peaks.push_back({peaks[0], peaks[1]}); }
    // No window: the instance's GUI callbacks are exercised with the real editor.
    bool open(void*) override { return false; }
-   void setUIScale(double) override {}
-   uint32_t scaledWidth() const override { return 0; }
-   uint32_t scaledHeight() const override { return 0; }
+   bool setUIScale(double) override { return false; }
+   double getUIScale() const override { return 1.0; }
    void resize() override {}
    void setSize(uint32_t, uint32_t) override {}
    // As the real editor closes: its preset index goes to the instance.

@@ -94,7 +94,9 @@ struct EditorSession {
          return false;
       }
       created = true;
-      gui->set_scale(inst.plugin(), opt.scale);
+      // A plug-in may ignore the host's scale or refuse it; its editor then keeps a size of its own.
+      if (!gui->set_scale(inst.plugin(), opt.scale))
+         std::fprintf(stderr, "claphost: the editor did not take the scale %g\n", opt.scale);
       uint32_t w = 0, h = 0;
       if (!gui->get_size(inst.plugin(), &w, &h) || w == 0 || h == 0) {
          error = "gui.get_size failed";
@@ -113,11 +115,14 @@ struct EditorSession {
          return false;
       }
       gui->show(inst.plugin());
-      // --size acts as a user dragging the window's corner: the plug-in adjusts the request, then
-      // the window and the editor take the adjusted size.
-      if (opt.width && opt.height && gui->can_resize(inst.plugin())) {
-         w = opt.width;
-         h = opt.height;
+      // A resizable editor's window is negotiated as HiDPI hosts do it: the request (--size, as a
+      // user dragging the window's corner; otherwise the editor's own size) goes through the plug-in's
+      // adjustment, then the window and the editor take the answer.
+      if (gui->can_resize(inst.plugin())) {
+         if (opt.width && opt.height) {
+            w = opt.width;
+            h = opt.height;
+         }
          if (gui->adjust_size(inst.plugin(), &w, &h) && gui->set_size(inst.plugin(), w, h))
             window->resize(w, h);
       }
