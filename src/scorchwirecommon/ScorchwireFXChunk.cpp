@@ -114,7 +114,7 @@ int ScorchwireFX::setChunk(const void* data, int size, bool) {
       }
    }
    for (int id = 0; id < layout.valueCount; ++id)
-      setParameter(id, read_double(bytes + 8 + 8 * static_cast<size_t>(id)));
+      setParameter(id, read_double(bytes + kHeaderSize + 8 * static_cast<size_t>(id)));
    presetName = std::move(name);
    return 1;
 }
