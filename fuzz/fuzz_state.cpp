@@ -1,5 +1,5 @@
 // The state chunk, read by the engine directly and by the instance through the host's state stream
-// (delivered in pieces of a size the input's first byte chooses).
+// (delivered in pieces of a size the input's first byte chooses): all or nothing.
 #include "FuzzInstance.h"
 #include "ScorchwireFX.h"
 
@@ -23,10 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::free(chunk);
    }
 
+   std::vector<uint8_t> before;
+   if (!fuzz.plugin->saveState(before))
+      __builtin_trap();
+   std::vector<uint8_t> saved;
    if (fuzz.plugin->loadState(bytes, piece)) {
-      std::vector<uint8_t> saved;
       if (!fuzz.plugin->saveState(saved) || !fuzz.plugin->loadState(saved))
          __builtin_trap(); // a loaded state must save and load again
+   } else if (!fuzz.plugin->saveState(saved) || saved != before) {
+      __builtin_trap(); // a refused state changes nothing
    }
    return 0;
 }

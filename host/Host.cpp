@@ -113,7 +113,11 @@ Host::Host(HostOptions options) : options_(options), mainThread_(std::this_threa
    host_.get_extension = &Host::getExtension;
    host_.request_restart = [](const clap_host_t* h) { Host::self(h)->restartRequests_++; };
    host_.request_process = [](const clap_host_t*) {};
-   host_.request_callback = [](const clap_host_t* h) { Host::self(h)->callbackRequests_++; };
+   // Any thread may ask; the main-thread loop answers on its next turn.
+   host_.request_callback = [](const clap_host_t* h) {
+      Host::self(h)->callbackRequests_++;
+      Host::self(h)->callbackPending_.store(true);
+   };
 }
 
 Host::~Host() = default;
@@ -189,6 +193,12 @@ void Host::runLoops(const std::vector<Host*>& hosts, int timeoutMs) {
    const auto now = clock::now();
    std::vector<pollfd> pfds;
    std::vector<Host*> owners;
+   for (Host* h : hosts) {
+      if (h->callbackPending_.exchange(false) && h->plugin_) {
+         h->plugin_->on_main_thread(h->plugin_);
+         timeoutMs = 0;
+      }
+   }
    for (Host* h : hosts) {
       // Rounded up: a timer due in less than a millisecond is waited for, not spun on.
       for (const auto& [id, t] : h->timers_) {

@@ -70,8 +70,9 @@ public:
    // Every register/unregister call the plug-in made, in order ("timer+ 3 33", "fd- 7", …).
    const std::vector<std::string>& registrationLog() const { return registrationLog_; }
 
-   // One turn of the host's main-thread loop: waits up to timeoutMs for a watched descriptor or the
-   // next timer, then calls the plug-in's on_fd / on_timer for what is ready.
+   // One turn of the host's main-thread loop: calls the plug-in's on_main_thread if it asked for a
+   // callback (without waiting), else waits up to timeoutMs for a watched descriptor or the next
+   // timer; then calls the plug-in's on_fd / on_timer for what is ready.
    void runLoopOnce(int timeoutMs);
    // The same for several hosts (several instances in one DAW process).
    static void runLoops(const std::vector<Host*>& hosts, int timeoutMs);
@@ -101,6 +102,7 @@ private:
    std::vector<LogLine> log_;
    std::map<uint32_t, int> rescans_;
    std::atomic<int> flushRequests_{0}, markDirty_{0}, callbackRequests_{0}, restartRequests_{0};
+   std::atomic<bool> callbackPending_{false};
    std::vector<ResizeRequest> resizeRequests_;
 
    std::map<clap_id, Timer> timers_;

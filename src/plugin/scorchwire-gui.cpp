@@ -180,14 +180,24 @@ bool Scorchwire::guiSetParent(const clap_window_t* window) noexcept {
 }
 
 // While the host processes, the audio thread's next drain posts every value (one producer per
-// queue); otherwise the main thread's own echo queue carries them to the first idle tick.
+// queue); otherwise the main thread's own echo queue carries them to the first idle tick. Only values
+// a state load asked for are logged as a refresh.
 void Scorchwire::postValuesToOpenedEditor() noexcept {
    if (dataCopyForUI.isProcessing.load()) {
-      refreshUIRequested.store(true);
+      editorValuesRequested.store(true);
       return;
    }
-   for (int32_t id = 0; id < kParamCount; ++id)
-      mainThreadEchoQueue.try_enqueue(ToUI{ToUI::ValueEcho, static_cast<uint32_t>(id), getParameter(id)});
+   if (!pushRequestedRefreshFromMainThread())
+      postAllValues(mainThreadEchoQueue);
+}
+
+// ---- main-thread callback ----
+
+// Asked for by a state load: without processing, no drain would show the loaded values to the open
+// editor. While the host processes, the audio thread's drain does it.
+void Scorchwire::onMainThread() noexcept {
+   if (editor.load(std::memory_order_relaxed) && !dataCopyForUI.isProcessing.load())
+      pushRequestedRefreshFromMainThread();
 }
 
 // ---- editor ----
@@ -206,6 +216,7 @@ void Scorchwire::detachEditor() noexcept {
    closing->close();
    writeDeferredLogLines();
    editor.store(nullptr, std::memory_order_relaxed);
+   editorValuesRequested.store(false);
    delete closing;
 }
 

@@ -3,11 +3,14 @@
 #include "scorchwire.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -42,13 +45,9 @@ std::string textOf(const void* data, int64_t size) {
    return std::string(bytes, std::find(bytes, bytes + size, '\0'));
 }
 
-// A state chunk the engine can apply whole: count and every value it announces are present.
-bool isWellFormedStateChunk(const void* data, int64_t size) {
-   if (!data || size < 8 || size > INT32_MAX)
-      return false;
-   int32_t count;
-   std::memcpy(&count, static_cast<const uint8_t*>(data) + 4, sizeof(count));
-   return count >= 0 && 8 + 8 * static_cast<int64_t>(count) <= size;
+// A request flag taken by one thread only: the first load spares the exchange in the common case.
+bool takeRequest(std::atomic<bool>& request) noexcept {
+   return request.load() && request.exchange(false);
 }
 
 } // namespace
@@ -84,12 +83,30 @@ void Scorchwire::handleEventsFromUIQueue(const clap_output_events_t* out) noexce
    }
 
    // exchange: a state load that lands while the values are posted asks for another refresh.
-   if (editor.load(std::memory_order_relaxed) && refreshUIRequested.load() &&
-       refreshUIRequested.exchange(false)) {
+   if (!editor.load(std::memory_order_relaxed))
+      return;
+   const bool loaded = takeRequest(refreshUIRequested);
+   const bool opened = takeRequest(editorValuesRequested);
+   if (loaded)
       refreshLogPending.store(true, std::memory_order_relaxed);
-      for (int32_t id = 0; id < kParamCount; ++id)
-         toUIQueue.try_enqueue(ToUI{ToUI::ValueEcho, static_cast<uint32_t>(id), engine->getParameter(id)});
-   }
+   if (loaded || opened)
+      postAllValues(toUIQueue);
+}
+
+void Scorchwire::postAllValues(ToUIQueue& queue) noexcept {
+   for (int32_t id = 0; id < kParamCount; ++id)
+      queue.try_enqueue(ToUI{ToUI::ValueEcho, static_cast<uint32_t>(id), engine->getParameter(id)});
+}
+
+// Main thread, while the host does not process: the refresh a state load asked for goes out on the
+// main thread's own queue, and its log line is written at once.
+bool Scorchwire::pushRequestedRefreshFromMainThread() noexcept {
+   if (!takeRequest(refreshUIRequested))
+      return false;
+   postAllValues(mainThreadEchoQueue);
+   refreshLogPending.store(true, std::memory_order_relaxed);
+   writeDeferredLogLines();
+   return true;
 }
 
 void Scorchwire::writeDeferredLogLines() noexcept {
@@ -184,32 +201,43 @@ bool Scorchwire::refuseWithoutEffect(int64_t, const void*) {
    return false;
 }
 
+// The saved state changed behind the host's back: the host is told its project changed.
 bool Scorchwire::renamePreset(int64_t size, const void* name) {
-   engine->presetName = textOf(name, size);
+   std::string newName = textOf(name, size);
+   const bool changed = newName != engine->presetName;
+   engine->presetName = std::move(newName);
    if (EditorInterface* openEditor = editor.load(std::memory_order_relaxed))
       openEditor->updatePresetName(engine->presetName);
+   if (changed)
+      _host.stateMarkDirty();
    return true;
 }
 
 bool Scorchwire::loadVst3PresetFile(int64_t size, const void* path) {
    if (!path || size <= 0)
       return false;
-   return loadVst3Preset(std::string(static_cast<const char*>(path), static_cast<size_t>(size)));
-}
-
-bool Scorchwire::takeVst2Chunk(int64_t size, const void* chunk) {
-   applyVst2Chunk(chunk, size);
+   if (!loadVst3Preset(std::string(static_cast<const char*>(path), static_cast<size_t>(size))))
+      return false;
+   _host.stateMarkDirty();
    return true;
 }
 
-// Older presets carry the state chunk: applied whole or not at all.
-void Scorchwire::applyVst2Chunk(const void* data, int64_t size) noexcept {
-   if (!isWellFormedStateChunk(data, size) || !engine->setChunk(data, static_cast<int>(size), true))
-      return;
+bool Scorchwire::takeVst2Chunk(int64_t size, const void* chunk) {
+   if (!applyVst2Chunk(chunk, size))
+      return false;
+   _host.stateMarkDirty();
+   return true;
+}
+
+// Older presets carry the state chunk: applied whole or not at all, like any state.
+bool Scorchwire::applyVst2Chunk(const void* data, int64_t size) noexcept {
+   if (size < 0 || size > INT32_MAX || !engine->setChunk(data, static_cast<int>(size), true))
+      return false;
    if (EditorInterface* openEditor = editor.load(std::memory_order_relaxed)) {
       showLoadedValuesInEditor(*openEditor);
       if (!engine->presetName.empty())
          openEditor->updatePresetName(engine->presetName);
    }
    _host.paramsRescan(CLAP_PARAM_RESCAN_VALUES);
+   return true;
 }

@@ -82,13 +82,17 @@ double Scorchwire::getParameter(int32_t index) const noexcept {
    return isParamId(index) ? engine->getParameter(index) : 0.0;
 }
 
-// The echo goes to the main thread's own queue: toUIQueue may be in the audio thread's hands.
+// The echo goes to the main thread's own queue: toUIQueue may be in the audio thread's hands. A
+// changed value is a change to the saved state the host did not make: it is told.
 void Scorchwire::setParameterAutomated(int32_t index, double value) noexcept {
    if (!isParamId(index))
       return;
+   const double before = getParameter(index);
    engine->setParameter(index, value);
    mainThreadEchoQueue.try_enqueue(ToUI{ToUI::ValueEcho, static_cast<uint32_t>(index), getParameter(index)});
    _host.paramsRescan(CLAP_PARAM_RESCAN_VALUES);
+   if (getParameter(index) != before)
+      _host.stateMarkDirty();
 }
 
 void Scorchwire::editorParamsFlush() noexcept {

@@ -9,8 +9,8 @@ namespace {
 // zero-byte writes in a row.
 constexpr int kMaxEmptyWrites = 64;
 constexpr uint64_t kReadPiece = 256;
-// Far more than any chunk (at most 272 bytes when written by the plug-in); guards against a stream
-// that never ends.
+// Far more than any chunk (at most 272 bytes when written by the plug-in); a longer stream is not a
+// state of ours, and one that never ends is not read forever.
 constexpr size_t kMaxStateBytes = 1 << 20;
 
 bool writeAll(const clap_ostream_t* stream, const uint8_t* data, size_t size) {
@@ -29,20 +29,22 @@ bool writeAll(const clap_ostream_t* stream, const uint8_t* data, size_t size) {
    return true;
 }
 
-// Reads to the end of the stream (or an error); what arrived before either is the result.
-std::vector<uint8_t> readAll(const clap_istream_t* stream) {
-   std::vector<uint8_t> bytes;
-   while (bytes.size() < kMaxStateBytes) {
+// Reads the whole stream into bytes. False on a read error or a stream longer than the cap: then
+// there is nothing whole to apply.
+bool readAll(const clap_istream_t* stream, std::vector<uint8_t>& bytes) {
+   bytes.clear();
+   for (;;) {
       const size_t at = bytes.size();
       bytes.resize(at + kReadPiece);
       const int64_t n = stream->read(stream, bytes.data() + at, kReadPiece);
-      if (n <= 0 || static_cast<uint64_t>(n) > kReadPiece) {
-         bytes.resize(at);
-         break;
-      }
+      if (n < 0 || static_cast<uint64_t>(n) > kReadPiece)
+         return false;
       bytes.resize(at + static_cast<size_t>(n));
+      if (n == 0)
+         return true;
+      if (bytes.size() > kMaxStateBytes)
+         return false;
    }
-   return bytes;
 }
 
 } // namespace
@@ -64,15 +66,20 @@ bool Scorchwire::stateSave(const clap_ostream_t* stream) noexcept {
    return saved;
 }
 
+// All or nothing: the stream is read to its end before the engine sees any of it, and a block that is
+// not a chunk of ours changes nothing (values, name, editor).
 bool Scorchwire::stateLoad(const clap_istream_t* stream) noexcept {
    try {
-      const std::vector<uint8_t> bytes = readAll(stream);
-      if (!engine->setChunk(bytes.data(), static_cast<int>(bytes.size()), true))
+      std::vector<uint8_t> bytes;
+      if (!readAll(stream, bytes) || !engine->setChunk(bytes.data(), static_cast<int>(bytes.size()), true))
          return false;
    } catch (...) {
       return false;
    }
    refreshUIRequested.store(true);
+   // An open editor shows the loaded values from the next main-thread callback on, processing or not.
+   if (editor.load(std::memory_order_relaxed))
+      _host.requestCallback();
    // The host's own display and automation must follow the new values.
    _host.paramsRescan(CLAP_PARAM_RESCAN_VALUES);
    return true;

@@ -21,8 +21,8 @@ using ScorchwirePluginBase = clap::helpers::Plugin<clap::helpers::MisbehaviourHa
 // The plug-in instance: binds the host's CLAP calls to the effect engine and the parameter table.
 // It reaches its editor through EditorInterface, answers the editor through InstanceInterface and
 // carries the toolkit's run loop on its host through RunLoopRegistrar.
-// Cross-thread state: refreshUIRequested, refreshLogPending, dataCopyForUI, the three editor queues,
-// editor, and the engine's parameter atomics and feeds.
+// Cross-thread state: refreshUIRequested, editorValuesRequested, refreshLogPending, dataCopyForUI, the three
+// editor queues, editor, and the engine's parameter atomics and feeds.
 class Scorchwire : public ScorchwirePluginBase, public InstanceInterface, public RunLoopRegistrar {
 public:
    static const clap_plugin_descriptor_t desc;
@@ -70,6 +70,8 @@ protected:
    bool startProcessing() noexcept override;
    void stopProcessing() noexcept override;
    clap_process_status process(const clap_process_t* process) noexcept override;
+   // The host's answer to requestCallback (scorchwire-gui.cpp).
+   void onMainThread() noexcept override;
 
    // ---- state ----
    bool implementsState() const noexcept override { return true; }
@@ -152,14 +154,21 @@ private:
 
    // The open editor's controls follow values loaded behind its back (kReserved13 has no control).
    void showLoadedValuesInEditor(EditorInterface& openEditor) noexcept;
-   void applyVst2Chunk(const void* data, int64_t size) noexcept;
+   bool applyVst2Chunk(const void* data, int64_t size) noexcept;
    // A newly opened editor's controls are brought up to date with the engine's values.
    void postValuesToOpenedEditor() noexcept;
+   // Every parameter's engine value as an echo on the queue (the caller is the queue's producer).
+   void postAllValues(ToUIQueue& queue) noexcept;
+   // The refresh a state load asked for, pushed from the main thread; false when none was asked for.
+   bool pushRequestedRefreshFromMainThread() noexcept;
    // Log lines of the audio path, written later on the main thread.
    void writeDeferredLogLines() noexcept;
 
-   // Set by a successful state load: the next drain of the editor queue pushes every value to the editor.
+   // Set by a successful state load: the next drain of the editor queue, or the next main-thread
+   // callback while the host does not process, pushes every value to the editor and logs it.
    std::atomic<bool> refreshUIRequested{false};
+   // Set when an editor opens while the host processes: the next drain pushes every value, silently.
+   std::atomic<bool> editorValuesRequested{false};
    DataCopyForUI dataCopyForUI;
    ToUIQueue toUIQueue{kQueueInitialSize};
    ToUIQueue mainThreadEchoQueue{kQueueInitialSize};

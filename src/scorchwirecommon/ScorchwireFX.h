@@ -48,7 +48,8 @@ public:
    void endProcessMIDI() {}
 
    // State chunk (see ScorchwireFXChunk.cpp). getChunk hands out a block the caller releases with
-   // std::free and returns its size; setChunk returns 1 once applied, 0 for a block under 8 bytes.
+   // std::free and returns its size; setChunk applies a chunk of ours whole and returns 1, or changes
+   // nothing and returns 0 for any other block.
    int getChunk(void** data, bool isPreset);
    int setChunk(const void* data, int size, bool isPreset);
 

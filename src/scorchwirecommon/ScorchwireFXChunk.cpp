@@ -4,13 +4,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 // The state chunk, little-endian:
-//   int32 version (1, never examined), int32 count n (kParamCount),
+//   int32 version (1), int32 count n (kParamCount),
 //   n doubles (parameter values in id order), int8 name length N (0..127), N name bytes.
 namespace {
 
+constexpr int32_t kChunkVersion = 1;
+constexpr size_t kHeaderSize = 8; // version and count
 constexpr int kMaxNameLength = 127;
 
 void insert_bytes(std::vector<uint8_t>& out, const void* data, size_t size) {
@@ -38,11 +42,36 @@ double read_double(const uint8_t* at) {
    return value;
 }
 
+// Where a chunk's parts lie, as its count places them: min(count, kParamCount) values (none for a
+// count under 1), then the name-length byte.
+struct ChunkLayout {
+   int valueCount;
+   size_t nameOffset;
+};
+
+ChunkLayout layoutOf(int32_t count) {
+   const int valueCount = std::clamp<int32_t>(count, 0, kParamCount);
+   return {valueCount, kHeaderSize + 8 * static_cast<size_t>(valueCount)};
+}
+
+// A chunk of ours holds version 1, every value its count announces and, when the name-length byte is
+// there, every name byte that byte announces. A block without the name-length byte keeps the name;
+// bytes after the name are not looked at.
+bool isChunkOfOurs(const uint8_t* bytes, size_t size) {
+   if (size < kHeaderSize || read_int(bytes) != kChunkVersion)
+      return false;
+   const ChunkLayout layout = layoutOf(read_int(bytes + 4));
+   if (layout.nameOffset >= size)
+      return layout.nameOffset == size;
+   const auto nameLength = static_cast<int8_t>(bytes[layout.nameOffset]);
+   return nameLength <= 0 || layout.nameOffset + 1 + static_cast<size_t>(nameLength) <= size;
+}
+
 } // namespace
 
 int ScorchwireFX::getChunk(void** data, bool) {
    std::vector<uint8_t> chunk;
-   insert_int(chunk, 1);
+   insert_int(chunk, kChunkVersion);
    insert_int(chunk, kParamCount);
    for (int id = 0; id < kParamCount; ++id)
       insert_double(chunk, getParameter(id));
@@ -62,38 +91,30 @@ int ScorchwireFX::getChunk(void** data, bool) {
    return static_cast<int>(chunk.size());
 }
 
-// Never reads outside [data, data + size): a block shorter than it announces applies only its complete
-// values and the name bytes it holds. Too short to hold the count, it changes nothing and fails.
+// Applies a chunk only whole: a block that isChunkOfOurs refuses changes nothing and fails.
 int ScorchwireFX::setChunk(const void* data, int size, bool) {
-   if (!data || size < 8)
+   if (!data || size < 0)
       return 0;
    const auto* bytes = static_cast<const uint8_t*>(data);
    const size_t length = static_cast<size_t>(size);
+   if (!isChunkOfOurs(bytes, length))
+      return 0;
 
-   const int32_t count = read_int(bytes + 4);
-   size_t nameOffset = 8;
-   if (count > 0) {
-      const int applied = std::min<int32_t>(count, kParamCount);
-      for (int id = 0; id < applied; ++id) {
-         const size_t offset = 8 + 8 * static_cast<size_t>(id);
-         if (offset + 8 > length)
-            break;
-         setParameter(id, read_double(bytes + offset));
-      }
-      nameOffset = 8 + 8 * static_cast<size_t>(applied);
-   }
-
-   if (nameOffset < length) {
-      const auto nameLength = static_cast<int8_t>(bytes[nameOffset]);
-      const size_t present =
-          nameLength > 0 ? std::min<size_t>(static_cast<size_t>(nameLength), length - nameOffset - 1) : 0;
-      if (present > 0) {
-         const auto* name = bytes + nameOffset + 1;
-         // The text ends at a zero byte; the remaining positions stay zero bytes.
-         const size_t textLength = std::find(name, name + present, uint8_t{0}) - name;
-         presetName.assign(reinterpret_cast<const char*>(name), textLength);
-         presetName.resize(present, '\0');
+   const ChunkLayout layout = layoutOf(read_int(bytes + 4));
+   // The name is taken before any value changes, so that a failed allocation changes nothing.
+   std::string name = presetName;
+   if (layout.nameOffset < length) {
+      const auto nameLength = static_cast<int8_t>(bytes[layout.nameOffset]);
+      if (nameLength > 0) {
+         const auto* text = bytes + layout.nameOffset + 1;
+         const auto* textEnd = std::find(text, text + nameLength, uint8_t{0});
+         // A zero byte ends the text; the remaining positions stay zero bytes.
+         name.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(textEnd - text));
+         name.resize(static_cast<size_t>(nameLength), '\0');
       }
    }
+   for (int id = 0; id < layout.valueCount; ++id)
+      setParameter(id, read_double(bytes + kHeaderSize + 8 * static_cast<size_t>(id)));
+   presetName = std::move(name);
    return 1;
 }

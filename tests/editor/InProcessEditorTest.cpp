@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 using namespace editortest;
@@ -145,7 +146,29 @@ TEST_F(InProcessEditor, ValuesFromTheInstanceMoveTheControls) {
    EXPECT_FLOAT_EQ(drive->getValue(), 0.25f);
 }
 
-// While the host processes, the editor leaves the values to the audio thread's next drain.
+// A state load while the host does not process: the host's main-thread callback brings the loaded
+// values into the open editor's controls within a tick, and the refresh is logged once.
+TEST_F(InProcessEditor, AStateLoadWhileNotProcessingMovesTheControlsAtOnce) {
+   ASSERT_TRUE(open());
+   auto* drive = add(new ClickControl(CRect(0, 0, 10, 10), editor, kDrive));
+   editor->controlsByParam[kDrive] = drive;
+   pump({&daw}, 100);
+   std::vector<uint8_t> state;
+   ASSERT_TRUE(daw.instance->saveState(state));
+   const double loaded = 0.625;
+   std::memcpy(state.data() + 8 + 8 * kDrive, &loaded, sizeof(loaded));
+
+   const std::string log = captureStdout([&] {
+      ASSERT_TRUE(daw.instance->loadState(state));
+      pump({&daw}, 100);
+   });
+   EXPECT_FLOAT_EQ(drive->getValue(), 0.625f);
+   EXPECT_EQ(logMessages(log, "handleEventsFromUIQueue"),
+             std::vector<std::string>{"Pushing a refresh of UI values to the editor"});
+}
+
+// While the host processes, the editor leaves the values to the audio thread's next drain. Only an
+// opened editor is served: no state load asked for a refresh, so none is logged.
 TEST_F(InProcessEditor, OpenedWhileProcessingTheValuesComeWithTheNextBlock) {
    host::AudioThread audio;
    ASSERT_TRUE(daw.instance->activate(48000.0, 1, 256));
@@ -165,8 +188,7 @@ TEST_F(InProcessEditor, OpenedWhileProcessingTheValuesComeWithTheNextBlock) {
    audio.run([&] { daw.instance->process(inputs, outputs, 64, {}, outEvents); });
    const std::string log = captureStdout([&] { pump({&daw}, 100); });
    EXPECT_FLOAT_EQ(drive->getValue(), static_cast<float>(instance->getParameter(5)));
-   EXPECT_EQ(logMessages(log, "handleEventsFromUIQueue"),
-             std::vector<std::string>{"Pushing a refresh of UI values to the editor"});
+   EXPECT_TRUE(logMessages(log, "handleEventsFromUIQueue").empty()) << log;
 
    daw.close();
    audio.run([&] { daw.instance->stopProcessing(); });

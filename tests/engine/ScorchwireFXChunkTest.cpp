@@ -30,12 +30,15 @@ TEST(ScorchwireFXChunk, LongPresetNameIsCutTo127Bytes) {
    EXPECT_EQ(other.presetName, std::string(127, 'x'));
 }
 
-TEST(ScorchwireFXChunk, RefusesBlocksTooShortForTheCount) {
+// The engine's own checks; the whole set of accepted and refused blocks is tested through the bundle.
+TEST(ScorchwireFXChunk, RefusesBlocksThatAreNotWholeChunks) {
    ScorchwireFX fx;
-   const uint8_t bytes[8] = {1, 0, 0, 0, 17, 0, 0, 0};
+   const uint8_t countWithoutValues[8] = {1, 0, 0, 0, 17, 0, 0, 0};
+   const uint8_t noValues[8] = {1, 0, 0, 0, 0, 0, 0, 0};
    EXPECT_EQ(fx.setChunk(nullptr, 100, true), 0);
-   EXPECT_EQ(fx.setChunk(bytes, 7, true), 0);
-   EXPECT_EQ(fx.setChunk(bytes, -1, true), 0);
-   EXPECT_EQ(fx.setChunk(bytes, 8, true), 1);
+   EXPECT_EQ(fx.setChunk(noValues, 7, true), 0);
+   EXPECT_EQ(fx.setChunk(noValues, -1, true), 0);
+   EXPECT_EQ(fx.setChunk(countWithoutValues, 8, true), 0);
+   EXPECT_EQ(fx.setChunk(noValues, 8, true), 1);
    EXPECT_EQ(fx.presetName, "Default");
 }

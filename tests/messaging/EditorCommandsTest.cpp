@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 using namespace messagingtest;
 
@@ -19,6 +20,12 @@ std::vector<uint8_t> stateChunk(int32_t count, const std::vector<double>& values
    bytes.push_back(static_cast<uint8_t>(name.size()));
    bytes.insert(bytes.end(), name.begin(), name.end());
    return bytes;
+}
+
+std::vector<uint8_t> stateOf(const std::vector<double>& values) {
+   Rig source;
+   source.setValues(values);
+   return source.state();
 }
 
 std::string nameInState(const std::vector<uint8_t>& state) {
@@ -164,25 +171,16 @@ TEST_F(EditorCommands, UnhandledCommandsAreAnsweredAsAgreedAndChangeNothing) {
    EXPECT_EQ(rig.process().size(), 0u);
 }
 
-// Older presets carry the state chunk: one that holds all it announces is applied, anything else not.
+// Older presets carry the state chunk: applied, it moves the editor's controls and name and the host's
+// view of the values. Which blocks are chunks of ours is ChunkRules' matter.
 TEST_F(EditorCommands, Vst2ChunksThatAreWholeStateChunksAreApplied) {
    FakeEditor& editor = rig.openEditor();
    const std::vector<double> values = distinctValues();
    const std::vector<uint8_t> whole = stateChunk(17, values, "Old one");
-   std::vector<uint8_t> missingValue =
-       stateChunk(17, std::vector<double>(values.begin(), values.end() - 1), "");
-   missingValue.pop_back(); // no name-length byte either: 8 + 16 values
-   const std::vector<uint8_t> negativeCount = stateChunk(-1, {}, "Neg");
-   const std::vector<uint8_t> fourBytes = {1, 0, 0, 0};
 
    const std::vector<double> before = rig.values();
-   for (const std::vector<uint8_t>& refused : {missingValue, negativeCount, fourBytes}) {
-      EXPECT_TRUE(send(MessageType::BinaryMessage, "setchunkvst2", static_cast<int64_t>(refused.size()),
-                       refused.data()));
-      EXPECT_EQ(rig.values(), before);
-   }
-   EXPECT_TRUE(send(MessageType::BinaryMessage, "setchunkvst2", -5, whole.data()));
-   EXPECT_TRUE(send(MessageType::BinaryMessage, "setchunkvst2", 152, nullptr));
+   EXPECT_FALSE(send(MessageType::BinaryMessage, "setchunkvst2", -5, whole.data()));
+   EXPECT_FALSE(send(MessageType::BinaryMessage, "setchunkvst2", 152, nullptr));
    EXPECT_EQ(rig.values(), before);
    EXPECT_TRUE(rig.record.parameters.empty());
    EXPECT_EQ(rig.host.rescanCount(CLAP_PARAM_RESCAN_VALUES), 0);
@@ -193,9 +191,59 @@ TEST_F(EditorCommands, Vst2ChunksThatAreWholeStateChunksAreApplied) {
    EXPECT_EQ(rig.record.presetNames, std::vector<std::string>{"Old one"});
    EXPECT_EQ(rig.record.parameters.size(), 16u) << "every control, parameter 13 has none";
    EXPECT_EQ(rig.host.rescanCount(CLAP_PARAM_RESCAN_VALUES), 1);
+}
 
-   // A count of 0 is whole too: it sets nothing.
-   const std::vector<uint8_t> empty = stateChunk(0, {}, "");
-   editor.wrapper.sendBinaryMessage("setchunkvst2", empty.data(), static_cast<int64_t>(empty.size()));
-   EXPECT_EQ(rig.values(), values);
+// The host hears of every change to the saved state that it did not make itself, and of no other.
+TEST_F(EditorCommands, TheHostIsToldOfEveryStateChangeItDidNotMake) {
+   FakeEditor& editor = rig.openEditor();
+   TempDir dir;
+   const std::string preset = dir.file("Saved.vstpreset");
+   ASSERT_TRUE(editor.presets.writeVST3Preset(preset));
+   const std::string notAPreset = dir.file("Broken.vstpreset");
+   writeFile(notAPreset, {'V', 'S', 'T', '3'});
+   const std::vector<uint8_t> chunk = rig.state();
+   const std::vector<uint8_t> notAChunk = {1, 2, 3};
+   const auto sendChunk = [&](const std::vector<uint8_t>& bytes) {
+      editor.wrapper.sendBinaryMessage("setchunkvst2", bytes.data(), static_cast<int64_t>(bytes.size()));
+   };
+   const auto hostValue = [&](double value) {
+      host::InputEvents events;
+      events.push(host::InputEvents::paramValue(kDrive, value));
+      return events;
+   };
+   struct Case {
+      const char* name;
+      std::function<void()> act;
+      int marks;
+   };
+   const Case cases[] = {
+       {"the preset renamed in the editor",
+        [&] { editor.wrapper.sendBinaryMessage("changepresetname", "Lead", 4); }, 1},
+       {"the same name again", [&] { editor.wrapper.sendBinaryMessage("changepresetname", "Lead", 4); }, 0},
+       {"a preset loaded from the editor", [&] { captureStdout([&] { editor.presets.loadPreset(preset); }); },
+        1},
+       {"a file that is no preset", [&] { captureStdout([&] { editor.presets.loadPreset(notAPreset); }); },
+        0},
+       {"a VST 2 chunk applied", [&] { sendChunk(chunk); }, 1},
+       {"a VST 2 block that is no chunk", [&] { sendChunk(notAChunk); }, 0},
+       {"a settings tab chosen", [&] { editor.wrapper.setParameterAutomated(kSettingsTab, 1.0); }, 1},
+       {"the same tab again", [&] { editor.wrapper.setParameterAutomated(kSettingsTab, 1.0); }, 0},
+       // Host-driven: the host made these changes or hears of them as parameter events.
+       {"a control moved in the editor",
+        [&] {
+           editor.link.post(FromUI::ValueChange, kDrive, 0.5);
+           rig.flush();
+        },
+        0},
+       {"a host parameter event", [&] { rig.flush(hostValue(0.25)); }, 0},
+       {"a host state load", [&] { ASSERT_TRUE(rig.plugin->loadState(stateOf(distinctValues(0.25)))); }, 0},
+       {"the editor's preset index kept", [&] { editor.wrapper.sendIntMessage("savecurrentpresetindex", 3); },
+        0},
+   };
+   for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const int before = rig.host.markDirtyCount();
+      c.act();
+      EXPECT_EQ(rig.host.markDirtyCount() - before, c.marks);
+   }
 }

@@ -43,9 +43,24 @@ double asFloat(double v) {
    return static_cast<double>(static_cast<float>(v));
 }
 
-const std::regex
-    kRefreshLine(R"(\[dudo-rez-evir\] src/plugin/scorchwire-messaging\.cpp:[0-9]+ \(handleEventsFromUIQueue\))"
-                 R"( : Pushing a refresh of UI values to the editor\n)");
+const std::regex kRefreshLine(
+    R"(\[dudo-rez-evir\] src/plugin/scorchwire-messaging\.cpp:[0-9]+ \(handleEventsFromUIQueue\))"
+    R"( : Pushing a refresh of UI values to the editor\n)");
+
+// How often the refresh's log line was written (its source position aside).
+int refreshLines(const std::string& output) {
+   const std::string line = " : Pushing a refresh of UI values to the editor\n";
+   int count = 0;
+   for (size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + 1))
+      ++count;
+   return count;
+}
+
+std::vector<uint8_t> stateOf(const std::vector<double>& values) {
+   Rig source;
+   source.setValues(values);
+   return source.state();
+}
 
 } // namespace
 
@@ -187,6 +202,41 @@ TEST_F(EditorQueues, AStateLoadWhileTheEditorIsOpenRefreshesItAtTheNextFlush) {
    const std::string closing = captureStdout([&] { rig.closeEditor(); });
    EXPECT_TRUE(std::regex_match(closing, kRefreshLine)) << closing;
    EXPECT_EQ(rig.takeEchoes().size(), 17u);
+}
+
+// Without processing no drain runs: the load asks the host for a main-thread callback, and that shows
+// the loaded values in the open editor at its next tick, with one log line.
+TEST_F(EditorQueues, AStateLoadWhileNotProcessingReachesTheOpenEditorAtTheHostsNextCallback) {
+   FakeEditor& editor = rig.openEditor();
+   const std::vector<double> loaded = distinctValues();
+   ASSERT_TRUE(rig.plugin->loadState(stateOf(loaded)));
+   EXPECT_EQ(rig.host.callbackRequests(), 1);
+   const std::string callback = captureStdout([&] { rig.host.runLoopOnce(0); });
+   EXPECT_EQ(refreshLines(callback), 1) << callback;
+   editor.idle();
+   std::vector<Echo> expected;
+   for (int id = 0; id < kParamCount; ++id)
+      expected.push_back({id, loaded[static_cast<size_t>(id)]});
+   EXPECT_EQ(rig.record.parameters, expected);
+
+   rig.record.parameters.clear();
+   const std::string later = captureStdout([&] {
+      rig.host.runLoopOnce(0);
+      rig.flush();
+      rig.startProcessing();
+      rig.process();
+      editor.idle();
+   });
+   EXPECT_TRUE(rig.record.parameters.empty()) << "the refresh happens once";
+   EXPECT_EQ(refreshLines(later), 0) << later;
+}
+
+// With no editor open the values wait for the next one; no callback is asked for.
+TEST_F(EditorQueues, AStateLoadWithoutAnEditorAsksForNoCallback) {
+   ASSERT_TRUE(rig.plugin->loadState(stateOf(distinctValues())));
+   EXPECT_EQ(rig.host.callbackRequests(), 0);
+   rig.host.runLoopOnce(0);
+   EXPECT_TRUE(rig.takeEchoes().empty());
 }
 
 TEST_F(EditorQueues, ParamsFlushAndProcessBothDrainTheEditorQueue) {

@@ -186,14 +186,15 @@ TEST_F(HostilePresetFiles, OffsetsAndSizesOutsideTheFileSkipTheirEntry) {
    }
 }
 
-// The chunk inside may lie: it is applied only as far as the bytes it has (values, then name).
-TEST_F(HostilePresetFiles, AChunkThatClaimsMoreThanItHoldsIsAppliedAsFarAsItGoes) {
+// The chunk inside may lie: a count or a name length beyond its bytes makes it no chunk of ours.
+TEST_F(HostilePresetFiles, AChunkThatClaimsMoreThanItHoldsIsRefused) {
    std::vector<uint8_t> bytes = valid;
-   putAt<int32_t>(bytes, 48 + 4, INT32_MAX); // value count
-   bytes[48 + 8 + 8 * 17] = 127;             // name length far beyond the 7 bytes of "Default"
-   EXPECT_TRUE(load(bytes, "Liar.vstpreset"));
-   EXPECT_EQ(rig.values(), distinctValues());
-   EXPECT_EQ(rig.record.presetNames.back(), "Liar");
+   putAt<int32_t>(bytes, 48 + 4, INT32_MAX); // value count: the count rules read seventeen values
+   EXPECT_TRUE(load(bytes, "Counted.vstpreset"));
+   restore();
+   bytes[48 + 8 + 8 * 17] = 127; // name length far beyond the 7 bytes of "Default"
+   EXPECT_FALSE(load(bytes, "Liar.vstpreset"));
+   EXPECT_TRUE(untouched());
 }
 
 TEST_F(HostilePresetFiles, AVst2FileCutShortOrClaimingAHugeChunkIsRefused) {

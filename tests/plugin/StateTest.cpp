@@ -1,6 +1,8 @@
 #include "PluginFixture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 
 using namespace plugintest;
 
@@ -121,18 +123,67 @@ TEST_F(State, SaveFailsOnAStreamThatTakesNothingOrErrs) {
    }
 }
 
-// Blocks too short to hold the count change nothing and fail; every longer block succeeds.
-TEST_F(State, BlocksUnderEightBytesAreRefusedAndChangeNothing) {
-   const std::vector<uint8_t> before = save();
-   const std::vector<uint8_t> full = chunk(17, distinctValues(), 4, "Gone");
-   for (size_t length = 0; length < 8; ++length) {
-      EXPECT_FALSE(plugin->loadState({full.begin(), full.begin() + static_cast<long>(length)})) << length;
-      EXPECT_EQ(save(), before) << length;
+// A block that is not a whole chunk of ours fails and changes nothing.
+TEST_F(State, BlocksThatAreNotWholeChunksAreRefusedAndChangeNothing) {
+   const std::vector<double> v = distinctValues();
+   const std::vector<uint8_t> full = chunk(17, v, 4, "Gone");
+   const auto randomBlock = [](uint32_t seed) {
+      std::mt19937 random(seed);
+      std::vector<uint8_t> block(1 << 20);
+      for (uint8_t& byte : block)
+         byte = static_cast<uint8_t>(random());
+      return block;
+   };
+   const auto withVersion = [&](int32_t version) {
+      std::vector<uint8_t> c = full;
+      std::memcpy(c.data(), &version, sizeof(version));
+      return c;
+   };
+   const auto followedBy = [&](size_t extra) {
+      std::vector<uint8_t> c = full;
+      c.resize(c.size() + extra, 0);
+      return c;
+   };
+   const struct {
+      const char* name;
+      std::vector<uint8_t> block;
+   } cases[] = {
+       {"empty", {}},
+       {"version only", {1, 0, 0, 0}},
+       {"seven bytes", {full.begin(), full.begin() + 7}},
+       {"1 MiB of random bytes, seed 1", randomBlock(1)},
+       {"1 MiB of random bytes, seed 2", randomBlock(2)},
+       {"1 MiB of random bytes, seed 3", randomBlock(3)},
+       {"version 0", withVersion(0)},
+       {"version 2", withVersion(2)},
+       {"version -1", withVersion(-1)},
+       {"count 17, sixteen values", chunk(17, {v.begin(), v.end() - 1}, -1, "")},
+       {"count 3, two values", chunk(3, {v.begin(), v.begin() + 2}, -1, "")},
+       {"count 20, sixteen values", chunk(20, {v.begin(), v.end() - 1}, -1, "")},
+       {"name announced longer than the block", chunk(17, v, 10, "short")},
+       {"name length with no name byte after it", chunk(17, v, 10, "")},
+       {"count 0, name cut short", chunk(0, {}, 5, "abc")},
+       {"a whole chunk in a stream longer than 1 MiB", followedBy(1 << 20)},
+   };
+   for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      host::Host caseHost;
+      host::PluginInstance fresh(library(), caseHost, kPluginId);
+      ASSERT_TRUE(fresh.ok());
+      std::vector<uint8_t> before;
+      ASSERT_TRUE(fresh.saveState(before));
+      EXPECT_FALSE(fresh.loadState(c.block));
+      std::vector<uint8_t> after;
+      ASSERT_TRUE(fresh.saveState(after));
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(caseHost.rescanCount(CLAP_PARAM_RESCAN_VALUES), 0);
+      EXPECT_EQ(caseHost.callbackRequests(), 0);
    }
-   EXPECT_EQ(host.rescanCount(CLAP_PARAM_RESCAN_VALUES), 0);
 }
 
-TEST_F(State, ForeignChunksApplyWhatTheyHold) {
+// Chunks that hold everything they announce apply, whatever their count; the count rules place the
+// name: after min(count, 17) values, at offset 8 for a count under 1.
+TEST_F(State, WholeChunksOfAnyCountApplyWhatTheyHold) {
    const std::vector<double> v = distinctValues();
    const auto first = [&](size_t n) {
       return std::vector<double>(v.begin(), v.begin() + static_cast<long>(n));
@@ -148,8 +199,11 @@ TEST_F(State, ForeignChunksApplyWhatTheyHold) {
       std::vector<double> values;
       std::string presetName;
    } cases[] = {
+       {"count 17 as written", chunk(17, v, 4, "name"), expect(17), "name"},
        {"count 3, name after the third value", chunk(3, first(3), 3, "abc"), expect(3), "abc"},
+       {"count 3 without a name byte", chunk(3, first(3), -1, ""), expect(3), "Default"},
        {"count 0, name at offset 8", chunk(0, {}, 2, "xy"), kInitialValues, "xy"},
+       {"count 0, eight bytes", chunk(0, {}, -1, ""), kInitialValues, "Default"},
        {"negative count, name at offset 8", chunk(-5, {}, 2, "xy"), kInitialValues, "xy"},
        {"most negative count", chunk(INT32_MIN, {}, 1, "z"), kInitialValues, "z"},
        // A count above 17 still puts the name after the seventeenth value.
@@ -158,15 +212,7 @@ TEST_F(State, ForeignChunksApplyWhatTheyHold) {
        {"name length 200 (negative) keeps the name", chunk(17, v, 200, std::string(200, 'n')), expect(17),
         "Default"},
        {"144 bytes: values, no name byte", chunk(17, v, -1, ""), expect(17), "Default"},
-       {"name announced longer than the block", chunk(17, v, 10, "short"), expect(17), "short"},
-       {"name length with no name byte after it", chunk(17, v, 10, ""), expect(17), "Default"},
-       {"version is not examined",
-        [&] {
-           auto c = chunk(17, v, 3, "ver");
-           c[0] = 0x7F;
-           return c;
-        }(),
-        expect(17), "ver"},
+       {"bytes after the name are not looked at", chunk(17, v, 3, "abcdef"), expect(17), "abc"},
    };
    for (const auto& c : cases) {
       SCOPED_TRACE(c.name);
@@ -187,24 +233,63 @@ TEST_F(State, ZeroByteInsideTheNameEndsItsText) {
    EXPECT_EQ(presetName(), std::string("ab\0\0\0", 5));
 }
 
-// Cut a chunk at every length: only complete values apply, only the name bytes present are taken,
-// and nothing is read beyond the block (the sanitizer build checks that).
-TEST_F(State, ChunkTruncatedAtEveryOffsetAppliesOnlyWhatIsComplete) {
-   const std::vector<uint8_t> baseline = chunk(17, distinctValues(0.25), 4, "Base");
-   const std::vector<uint8_t> full = chunk(17, distinctValues(), 8, "Complete");
-   for (size_t length = 8; length <= full.size(); ++length) {
+// Of the proper prefixes of a saved 152-byte chunk only the 144 bytes of the values stand: without a
+// name byte the name stays. Every other prefix misses values or name bytes and changes nothing.
+TEST_F(State, EveryProperPrefixOfASavedChunkIsRefusedButTheValuesAlone) {
+   ASSERT_TRUE(plugin->loadState(chunk(17, distinctValues(0.25), 4, "Base")));
+   const std::vector<uint8_t> baseline = save();
+   const std::vector<uint8_t> full = chunk(17, distinctValues(), 7, "Default");
+   ASSERT_EQ(full.size(), 152u);
+   for (size_t length = 0; length < full.size(); ++length) {
       SCOPED_TRACE(length);
-      ASSERT_TRUE(plugin->loadState(baseline));
-      ASSERT_TRUE(plugin->loadState({full.begin(), full.begin() + static_cast<long>(length)}));
-      for (size_t i = 0; i < static_cast<size_t>(kParamCount); ++i) {
-         const bool complete = 8 + 8 * (i + 1) <= length;
-         EXPECT_EQ(plugin->paramValue(static_cast<clap_id>(i)),
-                   complete ? distinctValues()[i] : distinctValues(0.25)[i])
-             << "param " << i;
+      const bool stands = length == 144;
+      EXPECT_EQ(plugin->loadState({full.begin(), full.begin() + static_cast<long>(length)}), stands);
+      if (stands) {
+         EXPECT_EQ(save(), chunk(17, distinctValues(), 4, "Base"));
+         ASSERT_TRUE(plugin->loadState(baseline));
       }
-      const size_t namePresent = length > 145 ? length - 145 : 0;
-      EXPECT_EQ(presetName(), namePresent ? std::string("Complete", namePresent) : "Base");
+      EXPECT_EQ(save(), baseline);
    }
+}
+
+// A stream that fails part-way gives nothing to apply: what arrived before the error is dropped.
+TEST_F(State, AStreamReadErrorFailsTheLoadAndChangesNothing) {
+   struct Stream {
+      const std::vector<uint8_t>* bytes;
+      size_t errorAt;
+      int64_t errorAnswer;
+      size_t at = 0;
+   };
+   const std::vector<uint8_t> whole = chunk(17, distinctValues(), 4, "Gone");
+   const struct {
+      const char* name;
+      size_t errorAt;
+      int64_t errorAnswer; // what the failing read returns
+   } cases[] = {
+       {"error after 40 bytes", 40, -1},
+       {"error at the first read", 0, -1},
+       {"error after the whole chunk", whole.size(), -1},
+       {"a read claiming more than it was asked for", 40, 1 << 20},
+   };
+   const std::vector<uint8_t> before = save();
+   for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      Stream s{&whole, c.errorAt, c.errorAnswer};
+      clap_istream_t stream{&s, [](const clap_istream_t* st, void* buffer, uint64_t size) -> int64_t {
+                               auto* self = static_cast<Stream*>(st->ctx);
+                               if (self->at == self->errorAt)
+                                  return self->errorAnswer;
+                               // Up to the error, in pieces of at most 8 bytes.
+                               const size_t n = std::min<size_t>({size, 8, self->errorAt - self->at});
+                               std::memcpy(buffer, self->bytes->data() + self->at, n);
+                               self->at += n;
+                               return static_cast<int64_t>(n);
+                            }};
+      EXPECT_FALSE(plugin->state()->load(plugin->plugin(), &stream));
+      EXPECT_EQ(s.at, c.errorAt) << "the stream was read up to its error";
+      EXPECT_EQ(save(), before);
+   }
+   EXPECT_EQ(host.rescanCount(CLAP_PARAM_RESCAN_VALUES), 0);
 }
 
 // After a load the host is asked to re-read every value (its display and automation would be stale).

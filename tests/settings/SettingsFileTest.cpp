@@ -30,8 +30,8 @@ protected:
    // The same with a command prefix that sets up the environment.
    Image run(const std::string& prefix, const std::string& name) {
       const fs::path png = dir.path() / (name + ".png");
-      const std::string command = kNoLeakCheckForUnloadedFonts + prefix + CLAPHOST_PATH + " gui " +
-                                  SCORCHWIRE_BUNDLE_DIR + " --set 5=0.75 --in " +
+      const std::string command = kNoLeakCheckForUnloadedFonts + prefix + claphost.string() + " gui " +
+                                  bundle.string() + " --set 5=0.75 --in " +
                                   (dir.path() / "sine.wav").string() + " --screenshot " + png.string() +
                                   " --after 800 >" + (dir.path() / "out.txt").string() + " 2>&1";
       const int status = std::system(command.c_str());
@@ -40,8 +40,21 @@ protected:
       return readPng(png.string());
    }
 
+   // From here on run copies of claphost and the bundle, in a folder anyone may enter: the build may
+   // lie under one that another user cannot (root's home is 0700).
+   void runCopiesReachableByAnyone() {
+      const fs::path reachable = dir.path() / "reachable";
+      fs::create_directories(reachable);
+      fs::copy_file(CLAPHOST_PATH, reachable / "claphost");
+      fs::copy(SCORCHWIRE_BUNDLE_DIR, reachable / "Scorchwire", fs::copy_options::recursive);
+      claphost = reachable / "claphost";
+      bundle = reachable / "Scorchwire";
+   }
+
    TempFolder dir{"settings-file"};
    TempFolder home{"settings-file-home"};
+   fs::path claphost = CLAPHOST_PATH;
+   fs::path bundle = SCORCHWIRE_BUNDLE_DIR;
    std::string out;
    int exitCode = -1;
 };
@@ -130,6 +143,7 @@ TEST_F(SettingsFile, WithoutAnyHomeTheEditorWorksAndSaysSoOnce) {
    fs::copy_file(key, keyCopy);
    fs::permissions(keyCopy, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
    fs::permissions(dir.path(), fs::perms::all);
+   runCopiesReachableByAnyone();
    const Image image = run("env -u HOME XAUTHORITY='" + keyCopy.string() +
                                "' setpriv --reuid=54321 --regid=54321 --clear-groups ",
                            "no-home");
