@@ -185,7 +185,7 @@ TEST_F(InProcessEditor, AClickOnAControlReachesTheHostAsAGesture) {
       const std::string command = "xdotool mousemove --window " + std::to_string(daw.window->id()) + " " +
                                   std::to_string(x) + " " + std::to_string(y) + " click 1";
       ASSERT_EQ(std::system(command.c_str()), 0);
-      pump({&daw}, 150);
+      settle({&daw});
    };
    host::OutputEvents out;
    click(550, 325);
