@@ -226,7 +226,7 @@ void settle(const std::vector<EditorHost*>& hosts) {
       for (EditorHost* h : hosts)
          for (const auto& [fd, flags] : h->host.fds())
             fds.push_back({fd, POLLIN, 0});
-      return poll(fds.data(), fds.size(), 0) > 0;
+      return poll(fds.data(), fds.size(), static_cast<int>(X11Test::kQuietLook.count())) > 0;
    };
    // Two quiet looks in a row: what one turn handled (a redraw) may have sent the server more.
    int quiet = 0;

@@ -166,7 +166,7 @@ protected:
       sessions.push_back(std::make_unique<Session>());
       Session& s = *sessions.back();
       EXPECT_TRUE(s.open());
-      pump({&s.daw}, 150);
+      settle({&s.daw});
       return s;
    }
 
@@ -310,7 +310,7 @@ TEST_F(PresetBar, ArrowsStepThroughThePresetsAndWrapAround) {
    // The instance keeps the position for the next editor it opens.
    s.close();
    ASSERT_TRUE(s.open());
-   pump({&s.daw}, 150);
+   settle({&s.daw});
    click(s, kNextX, kBarY);
    EXPECT_FLOAT_EQ(static_cast<float>(s.drive()), third);
 
@@ -426,7 +426,7 @@ TEST_F(PresetBar, NoRenameWhileTheSettingsPageIsOpen) {
       SCOPED_TRACE(std::to_string(c.visible) + " " + std::to_string(c.alpha));
       page->setVisible(c.visible);
       page->setAlphaValue(c.alpha);
-      pump({&s.daw}, 50);
+      settle({&s.daw});
       doubleClick(s, kNameX, kBarY);
       EXPECT_EQ(s.editor->renameEdit != nullptr, c.renames);
       if (s.editor->renameEdit)

@@ -76,7 +76,7 @@ struct BundleWindow {
    bool open() {
       if (!daw.open(zoom))
          return false;
-      pump({&daw}, 200);
+      settle({&daw});
       return true;
    }
    void clickAt(int x, int y) { click(daw, x * zoom, y * zoom); }
@@ -159,7 +159,7 @@ protected:
       });
       if (!created || !daw.attach(1.0))
          return false;
-      pump({&daw}, 150);
+      settle({&daw});
       page = static_cast<SettingsView2*>(editor->settingsView);
       return true;
    }

@@ -90,11 +90,11 @@ void TestRunLoop::pump(std::chrono::milliseconds duration) {
    pumpUntil([] { return false; }, duration);
 }
 
-bool TestRunLoop::hasInput() const {
+bool TestRunLoop::hasInput(std::chrono::milliseconds within) const {
    std::vector<pollfd> fds;
    for (const auto& h : handlers)
       fds.push_back({h.fd, POLLIN, 0});
-   return poll(fds.data(), fds.size(), 0) > 0;
+   return poll(fds.data(), fds.size(), static_cast<int>(within.count())) > 0;
 }
 
 bool TestRunLoop::pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
@@ -145,6 +145,10 @@ void pumpFor(int milliseconds) {
    runLoop().pump(std::chrono::milliseconds(milliseconds));
 }
 
+void letDoubleClickTimePass() {
+   pumpFor(450);
+}
+
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds patience) {
    return runLoop().pumpUntil(condition, patience);
 }
@@ -156,7 +160,7 @@ void settle() {
    waitUntil([&] { return quiet == 2; },
              [&] {
                 server.roundTrip();
-                if (runLoop().hasInput()) {
+                if (runLoop().hasInput(kQuietLook)) {
                    quiet = 0;
                    runLoop().pump(std::chrono::milliseconds(1));
                 } else {

@@ -28,8 +28,8 @@ public:
    void pump(std::chrono::milliseconds duration);
    // Runs the loop until condition holds (true) or the time is up (false).
    bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
-   // Whether a watched descriptor has something to read right now.
-   bool hasInput() const;
+   // Whether a watched descriptor has something to read within the time given.
+   bool hasInput(std::chrono::milliseconds within) const;
 
    size_t eventHandlerCount() const { return handlers.size(); }
    size_t timerCount() const { return timers.size(); }
@@ -54,11 +54,17 @@ private:
 TestRunLoop& runLoop();
 // Runs the installed loop for the given time.
 void pumpFor(int milliseconds);
+// The toolkit joins two presses at one place within 400 ms into a double-click: separate presses
+// there wait this long apart, a deliberate passage of time rather than a wait for an event.
+void letDoubleClickTimePass();
 // Runs the installed loop until condition holds (true) or the patience is spent (false).
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds patience = kPatience);
 // Runs the installed loop until what the X server holds for this process has been handled: a round
 // trip on a connection of its own, then the watched descriptors read until they stay empty (the
 // toolkit's redraws included: it paints on a wake-up event it sends itself).
+// The server answers the round trip and writes other clients' events in one pass, in no set order:
+// a look counts as quiet after kQuietLook without input, a few times the server's usual lag.
+constexpr std::chrono::milliseconds kQuietLook{10};
 void settle();
 
 // An ARGB image read from the X server.
