@@ -127,8 +127,8 @@ public:
    ServerProbe(const ServerProbe&) = delete;
    ServerProbe& operator=(const ServerProbe&) = delete;
 
-   // Returns once the server has handled every request sent before, from any client that had
-   // flushed them (xdotool's input included once it has exited).
+   // Returns once the server has answered; by then it has handled the requests of every client
+   // that waited for their answer before (xdotool, which syncs as it exits).
    void roundTrip() const;
    std::vector<xcb_window_t> mappedPopups() const;
 
