@@ -99,7 +99,7 @@ TEST_F(PushButtonTest, ModifierKeysRunTheirOwnHookInsteadOfTheAction) {
         {Case{"", "pressed"}, Case{"shift", "shift"}, Case{"ctrl", "control"}, Case{"alt", "alt"}}) {
       SCOPED_TRACE(c.modifier);
       log.clear();
-      pump(450); // no double-click with the previous press
+      letDoubleClickTimePass();
       test.click(60, 25, 1, c.modifier);
       EXPECT_EQ(log, (std::vector<std::string>{"value 7 1.000000", c.action}));
       EXPECT_FALSE(button->isPressed());
@@ -170,7 +170,7 @@ TEST_F(PushButtonTest, ToggleStaysOnBetweenPressesWithItsOnCaption) {
    Image image = test.capture();
    EXPECT_EQ(image.at(10, 25), CColor(255, 255, 255, 255)) << "on looks held";
    EXPECT_GT(image.countNear(CRect(40, 15, 80, 35), CColor(0, 0, 255)), 3);
-   pump(450);
+   letDoubleClickTimePass();
    test.click(60, 25);
    EXPECT_FALSE(button->isOn());
    EXPECT_EQ(button->getValue(), 0.f);

@@ -62,7 +62,7 @@ struct KnobInput : testing::Test {
    }
    // Presses at the knob's centre, moves the pointer by each step (pixels, down positive) and releases.
    void drag(const std::vector<int>& steps, const std::string& modifier = "") {
-      pump(450); // no double-click with the previous press
+      letDoubleClickTimePass();
       xdotool(test.moveTo(180, 380));
       std::vector<std::string> args;
       if (!modifier.empty())
@@ -127,7 +127,7 @@ TEST_F(KnobInput, ControlClickAndDoubleClickResetToTheMiddleInOneGesture) {
 
    knob->setValue(0.1f);
    test.editor.log.clear();
-   pump(450);
+   letDoubleClickTimePass();
    xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
    EXPECT_EQ(knob->getValue(), 0.5f);
    EXPECT_EQ(test.editor.log,

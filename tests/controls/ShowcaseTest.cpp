@@ -167,7 +167,12 @@ TEST(Showcase, MainViewControlsOnTheBackgroundAtZoomOneAndTwo) {
       test.frame->addView(main);
       test.frame->setZoom(zoom);
       scene.feed();
-      pump(150);
+      // The meters show what they were fed at their next timer redraw.
+      const auto leftMeterLit = [&] {
+         return test.capture().at(static_cast<int>((41 + 571.5) * zoom), static_cast<int>(386.5 * zoom)) ==
+                theme;
+      };
+      EXPECT_TRUE(waitFor(leftMeterLit));
       const Image image = test.capture();
       keepScreenshot(image, zoom == 1. ? "mainview-1x" : "mainview-2x");
 

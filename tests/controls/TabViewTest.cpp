@@ -85,7 +85,7 @@ TEST_F(TabClicks, ClickShowsThePageAndStoresTabOverCountMinusOne) {
    EXPECT_TRUE(near(tabColour(0), faint));
    EXPECT_EQ(tabColour(2), selected);
 
-   pump(450);
+   letDoubleClickTimePass();
    test.click(150, 15); // "ABOUT"
    EXPECT_EQ(writes.back(), (std::pair<int32_t, double>{16, 0.5}));
    EXPECT_TRUE(pages[1]->isVisible());
@@ -94,7 +94,7 @@ TEST_F(TabClicks, ClickShowsThePageAndStoresTabOverCountMinusOne) {
 
 TEST_F(TabClicks, ClickingTheSelectedTabChangesAndStoresNothing) {
    test.click(50, 15);
-   pump(450);
+   letDoubleClickTimePass();
    test.click(50, 15);
    EXPECT_TRUE(writes.empty());
    EXPECT_EQ(tabs->getSelectedTab(), 0);

@@ -18,7 +18,7 @@ TestFrame::TestFrame(int width, int height, const CColor& background)
    if (!frame->open(host.handle()))
       throw std::runtime_error("the frame did not open");
    window = std::to_string(frame->getX11Window());
-   pump();
+   settle();
 }
 
 TestFrame::~TestFrame() {
@@ -28,7 +28,7 @@ TestFrame::~TestFrame() {
 }
 
 Image TestFrame::capture(const CRect& rect) {
-   pump();
+   settle();
    return host.capture(rect);
 }
 

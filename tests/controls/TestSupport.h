@@ -40,7 +40,7 @@ public:
    // Adds the view to the frame (taking over the reference) and lets it draw.
    template <typename View> View* add(View* view) {
       frame->addView(view);
-      pump();
+      settle();
       return view;
    }
    // The frame's pixels over rect (frame coordinates at zoom 1) after the pending drawing.

@@ -2,6 +2,7 @@
 
 #include "BundleLibrary.h"
 #include "CaptureOutput.h"
+#include "X11TestSupport.h"
 
 #include "scorchwire-editor-factory.h"
 #include "scorchwire.h"
@@ -9,6 +10,7 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -182,17 +184,54 @@ Image EditorHost::capture() const {
    return image;
 }
 
-void pump(const std::vector<EditorHost*>& hosts, int ms) {
+namespace {
+
+// One turn of the hosts' poll loops (at most 5 ms) and of their windows' connections.
+void turn(const std::vector<EditorHost*>& hosts) {
    std::vector<host::Host*> loops;
    for (EditorHost* h : hosts)
       loops.push_back(&h->host);
+   host::Host::runLoops(loops, 5);
+   for (EditorHost* h : hosts)
+      if (h->window)
+         h->window->pump();
+}
+
+} // namespace
+
+void pump(const std::vector<EditorHost*>& hosts, int ms) {
    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-   while (std::chrono::steady_clock::now() < end) {
-      host::Host::runLoops(loops, 5);
+   while (std::chrono::steady_clock::now() < end)
+      turn(hosts);
+}
+
+bool pumpUntil(const std::vector<EditorHost*>& hosts, const std::function<bool()>& condition,
+               std::chrono::milliseconds patience) {
+   return X11Test::waitUntil(
+       condition, [&] { turn(hosts); }, patience);
+}
+
+void settle(const std::vector<EditorHost*>& hosts) {
+   static const X11Test::ServerProbe server;
+   const auto hasInput = [&] {
+      std::vector<pollfd> fds;
       for (EditorHost* h : hosts)
-         if (h->window)
-            h->window->pump();
-   }
+         for (const auto& [fd, flags] : h->host.fds())
+            fds.push_back({fd, POLLIN, 0});
+      return poll(fds.data(), fds.size(), static_cast<int>(X11Test::kQuietLook.count())) > 0;
+   };
+   // Two quiet looks in a row: what one turn handled (a redraw) may have sent the server more.
+   int quiet = 0;
+   X11Test::waitUntil([&] { return quiet == 2; },
+                      [&] {
+                         server.roundTrip();
+                         if (hasInput()) {
+                            quiet = 0;
+                            turn(hosts);
+                         } else {
+                            ++quiet;
+                         }
+                      });
 }
 
 size_t openDescriptorCount() {

@@ -6,12 +6,14 @@
 #include "ParentWindow.h"
 #include "PluginInstance.h"
 #include "PluginLibrary.h"
+#include "WaitUntil.h"
 
 #include <clap/clap.h>
 
 class Scorchwire;
 class ScorchwireEditor;
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,6 +92,13 @@ private:
 
 // Turns the poll loops of the hosts (one DAW main thread) for about ms milliseconds.
 void pump(const std::vector<EditorHost*>& hosts, int ms);
+// Turns the poll loops of the hosts until condition holds (true) or the patience is spent (false).
+bool pumpUntil(const std::vector<EditorHost*>& hosts, const std::function<bool()>& condition,
+               std::chrono::milliseconds patience = X11Test::kPatience);
+// Turns the loops until what the X server holds for the hosts' plug-ins has been handled: after a
+// round trip with the server (input from an xdotool that has exited included), until the
+// descriptors the plug-ins registered stay empty (their redraws included).
+void settle(const std::vector<EditorHost*>& hosts);
 
 // The editor the GUI's create makes for an instance linked into this process (enrolled in the run
 // loop, attached to the instance, talking to it through its wrapper); owned by the instance.

@@ -176,7 +176,7 @@ TEST(GuiTeardown, DestroyBeforeSetParentStopsNoTimer) {
 TEST(GuiTeardown, DestroyingTheInstanceClosesItsOpenEditorFirst) {
    EditorHost daw;
    ASSERT_TRUE(daw.open());
-   pump({&daw}, 100);
+   settle({&daw});
    EXPECT_FALSE(daw.host.timers().empty());
    EXPECT_FALSE(daw.host.fds().empty());
    const std::string out = captureStdout([&] { daw.destroyInstance(); });
@@ -241,7 +241,7 @@ TEST(GuiBundle, UnloadingThePluginReleasesTheToolkit) {
       {
          EditorHost daw({}, *library);
          ASSERT_TRUE(daw.open());
-         pump({&daw}, 50);
+         settle({&daw});
          EXPECT_GT(openDescriptorCount(), descriptors);
       }
       library.reset();

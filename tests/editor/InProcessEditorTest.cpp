@@ -99,7 +99,7 @@ TEST_F(InProcessEditor, ResourcesAreLookedUpThreeFoldersAboveTheObject) {
 TEST_F(InProcessEditor, ContentIsZoomedToTheWindow) {
    ASSERT_TRUE(open(2.0));
    add(new Swatch(CRect(100, 100, 200, 148)));
-   pump({&daw}, 100);
+   settle({&daw});
    Image image = daw.capture();
    ASSERT_EQ(image.width, 1600u);
    EXPECT_EQ(image.count(200, 200, 400, 296, kRed), 200u * 96u);
@@ -116,7 +116,7 @@ TEST_F(InProcessEditor, ContentIsZoomedToTheWindow) {
    for (const auto& s : sizes) {
       ASSERT_TRUE(daw.gui->set_size(daw.plugin(), s.width, s.height));
       daw.window->resize(s.width, s.height);
-      pump({&daw}, 100);
+      settle({&daw});
       image = daw.capture();
       const size_t area = (s.right - s.left) * (s.bottom - s.top);
       EXPECT_EQ(image.count(s.left, s.top, s.right, s.bottom, kRed), area) << s.width;
@@ -136,13 +136,13 @@ TEST_F(InProcessEditor, ValuesFromTheInstanceMoveTheControls) {
    auto* drive = add(new ClickControl(CRect(0, 0, 10, 10), editor, kDrive));
    editor->controlsByParam[kDrive] = drive;
    drive->setValue(0.1f);
-   pump({&daw}, 100);
+   pumpUntil({&daw}, [&] { return drive->getValue() == 0.625f; });
    EXPECT_FLOAT_EQ(drive->getValue(), 0.625f);
 
    events.clear();
    events.push(host::InputEvents::paramValue(5, 0.25));
    daw.instance->flush(events, out);
-   pump({&daw}, 100);
+   pumpUntil({&daw}, [&] { return drive->getValue() == 0.25f; });
    EXPECT_FLOAT_EQ(drive->getValue(), 0.25f);
 }
 
@@ -160,7 +160,7 @@ TEST_F(InProcessEditor, AStateLoadWhileNotProcessingMovesTheControlsAtOnce) {
 
    const std::string log = captureStdout([&] {
       ASSERT_TRUE(daw.instance->loadState(state));
-      pump({&daw}, 100);
+      pumpUntil({&daw}, [&] { return drive->getValue() == 0.625f; });
    });
    EXPECT_FLOAT_EQ(drive->getValue(), 0.625f);
    EXPECT_EQ(logMessages(log, "handleEventsFromUIQueue"),
@@ -186,8 +186,11 @@ TEST_F(InProcessEditor, OpenedWhileProcessingTheValuesComeWithTheNextBlock) {
    float* outputs[2] = {outL.data(), outR.data()};
    host::OutputEvents outEvents;
    audio.run([&] { daw.instance->process(inputs, outputs, 64, {}, outEvents); });
-   const std::string log = captureStdout([&] { pump({&daw}, 100); });
-   EXPECT_FLOAT_EQ(drive->getValue(), static_cast<float>(instance->getParameter(5)));
+   const std::string log = captureStdout([&] {
+      pumpUntil({&daw},
+                [&] { return drive->getValue() == static_cast<float>(instance->getParameter(kDrive)); });
+   });
+   EXPECT_FLOAT_EQ(drive->getValue(), static_cast<float>(instance->getParameter(kDrive)));
    EXPECT_TRUE(logMessages(log, "handleEventsFromUIQueue").empty()) << log;
 
    daw.close();
@@ -201,13 +204,13 @@ TEST_F(InProcessEditor, AClickOnAControlReachesTheHostAsAGesture) {
    ASSERT_TRUE(open());
    add(new ClickControl(CRect(300, 300, 400, 350), editor, kDrive));
    add(new ClickControl(CRect(500, 300, 600, 350), editor, 16384));
-   pump({&daw}, 100);
+   settle({&daw});
 
    const auto click = [&](int x, int y) {
       const std::string command = "xdotool mousemove --window " + std::to_string(daw.window->id()) + " " +
                                   std::to_string(x) + " " + std::to_string(y) + " click 1";
       ASSERT_EQ(std::system(command.c_str()), 0);
-      pump({&daw}, 150);
+      settle({&daw});
    };
    host::OutputEvents out;
    click(550, 325);

@@ -166,15 +166,15 @@ protected:
       sessions.push_back(std::make_unique<Session>());
       Session& s = *sessions.back();
       EXPECT_TRUE(s.open());
-      pump({&s.daw}, 150);
+      settle({&s.daw});
       return s;
    }
 
    // Real input through xdotool, at window points (the window sits at the screen's origin).
-   void input(Session& s, const std::string& arguments, int ms = 150) {
+   void input(Session& s, const std::string& arguments) {
       const std::string command = "xdotool " + arguments;
       ASSERT_EQ(std::system(command.c_str()), 0) << command;
-      pump({&s.daw}, ms);
+      settle({&s.daw});
    }
    void click(Session& s, int x, int y, int button = 1) {
       input(s,
@@ -199,12 +199,19 @@ protected:
       std::ifstream in(home / "dialog-args");
       return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
    }
-   // Opens the right-click pop-up and chooses its entry (0 load, 1 save); waits for the dialog.
+   // Opens the right-click pop-up and chooses its entry (0 load, 1 save); waits until the dialog has
+   // run and its answer is in: its pipe and reaping timer registered with the host and gone again.
    void chooseFromLoadSavePopup(Session& s, int entry) {
       click(s, 305, 50, 3);
       ASSERT_TRUE(s.editor->loadSaveMenu->isPopupOpen());
+      const host::Host& h = s.daw.host;
+      const size_t registrations = h.registrationLog().size(), fds = h.fds().size(),
+                   timers = h.timers().size();
       click(s, 340, 50 + 2 + 20 * entry + 10, 1);
-      pump({&s.daw}, 400);
+      EXPECT_TRUE(pumpUntil({&s.daw}, [&] {
+         return h.registrationLog().size() > registrations && h.fds().size() == fds &&
+                h.timers().size() == timers;
+      })) << "the dialog's answer did not arrive";
    }
 
    std::string previousHome;
@@ -303,7 +310,7 @@ TEST_F(PresetBar, ArrowsStepThroughThePresetsAndWrapAround) {
    // The instance keeps the position for the next editor it opens.
    s.close();
    ASSERT_TRUE(s.open());
-   pump({&s.daw}, 150);
+   settle({&s.daw});
    click(s, kNextX, kBarY);
    EXPECT_FLOAT_EQ(static_cast<float>(s.drive()), third);
 
@@ -419,7 +426,7 @@ TEST_F(PresetBar, NoRenameWhileTheSettingsPageIsOpen) {
       SCOPED_TRACE(std::to_string(c.visible) + " " + std::to_string(c.alpha));
       page->setVisible(c.visible);
       page->setAlphaValue(c.alpha);
-      pump({&s.daw}, 50);
+      settle({&s.daw});
       doubleClick(s, kNameX, kBarY);
       EXPECT_EQ(s.editor->renameEdit != nullptr, c.renames);
       if (s.editor->renameEdit)
@@ -505,9 +512,11 @@ TEST_F(PresetBar, ScreenshotOfTheOpenMenu) {
    click(s, kNextX, kBarY); // Bands/Four-Band Grit
    click(s, kNextX, kBarY); // Bands/Scooped Mids
    click(s, kMenuArrowX, kBarY);
-   input(s, "key Down Right", 300);
-   const Image image = captureScreen(800, 494);
-   EXPECT_GT(image.count(481, 70, 800, 200, kPopupBackground), 2000u) << "menu and sub-menu open";
+   input(s, "key Down Right");
+   Image image;
+   EXPECT_TRUE(pumpUntil({&s.daw}, [&] {
+      return (image = captureScreen(800, 494)).count(481, 70, 800, 200, kPopupBackground) > 2000u;
+   })) << "menu and sub-menu open";
    if (const char* folder = std::getenv("EDITOR_TEST_SCREENSHOTS"); folder && *folder)
       savePng(image, std::string(folder) + "/presetmenu.png");
    input(s, "key Escape");

@@ -28,7 +28,7 @@ TEST(RunLoop, RegistrationsFollowTheEditorsFromHostToHost) {
    EditorHost first, second, third;
    ASSERT_TRUE(first.open());
    ASSERT_TRUE(second.open(1.0, 900));
-   pump({&first, &second}, 150);
+   settle({&first, &second});
 
    // Everything of the toolkit lives on the first instance's host, the second editor's timers too. Each
    // editor has its idle timer (33 ms) and its two meters' timers (30 ms).
@@ -58,7 +58,7 @@ TEST(RunLoop, RegistrationsFollowTheEditorsFromHostToHost) {
 
    // The second editor keeps drawing, now driven by its own host: a larger window gets painted.
    EXPECT_EQ(second.resize(972, 600), std::make_pair(972u, 600u));
-   pump({&second}, 150);
+   settle({&second});
    EXPECT_EQ(second.capture().width, 972u);
    EXPECT_TRUE(painted(second));
 
@@ -68,7 +68,7 @@ TEST(RunLoop, RegistrationsFollowTheEditorsFromHostToHost) {
       secondLog.push_back(std::string(entry) == "fd- " ? "fd- " + fd : entry);
    EXPECT_EQ(second.host.registrationLog(), secondLog);
    ASSERT_TRUE(third.open());
-   pump({&third}, 150);
+   settle({&third});
    EXPECT_EQ(third.host.registrationLog(), (Log{"fd+ " + fd, "timer+ 1 30", "timer+ 2 30", "timer+ 3 33"}));
    EXPECT_TRUE(painted(third));
 
@@ -92,13 +92,13 @@ TEST(RunLoop, CreatingTwiceEnrolsTheInstanceOnce) {
    EditorHost daw, next;
    ASSERT_TRUE(daw.create());
    ASSERT_TRUE(daw.open());
-   pump({&daw}, 80);
+   settle({&daw});
    daw.close();
    EXPECT_TRUE(daw.host.timers().empty());
    EXPECT_TRUE(daw.host.fds().empty());
 
    ASSERT_TRUE(next.open());
-   pump({&next}, 80);
+   settle({&next});
    EXPECT_EQ(next.host.fds().size(), 1u);
    EXPECT_EQ(next.host.timers().size(), 3u); // the idle tick and the two meters
    EXPECT_TRUE(painted(next));
@@ -111,13 +111,13 @@ TEST(RunLoop, TwentyOpenCloseCyclesLeaveNothingBehind) {
       // The toolkit and its X connection are set up once per process, by the first editor.
       EditorHost warmUp;
       ASSERT_TRUE(warmUp.open());
-      pump({&warmUp}, 50);
+      settle({&warmUp});
    }
    const size_t descriptors = openDescriptorCount();
    for (int cycle = 0; cycle < 20; ++cycle) {
       EditorHost daw;
       ASSERT_TRUE(daw.open()) << cycle;
-      pump({&daw}, 50);
+      settle({&daw});
       ASSERT_TRUE(painted(daw)) << cycle;
       daw.close();
       EXPECT_TRUE(daw.host.timers().empty() && daw.host.fds().empty()) << cycle;

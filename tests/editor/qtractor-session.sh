@@ -127,7 +127,7 @@ export DISPLAY=:$(head -1 "$OUT/display")
 JACK=scorchwire$$
 jackd --no-realtime -n "$JACK" -d dummy -r 48000 -p 1024 >"$OUT/jackd.log" 2>&1 &
 PIDS+=($!)
-sleep 2
+jack_wait -s "$JACK" -w -t 20 >/dev/null 2>&1
 HOME=$OUT/home JACK_DEFAULT_SERVER=$JACK JACK_NO_START_SERVER=1 XDG_CONFIG_HOME=$OUT/cfg LD_PRELOAD=$PRELOAD \
    qtractor "$OUT/session.qtr" >"$OUT/qtractor.log" 2>&1 &
 QTRACTOR=$!
@@ -140,7 +140,8 @@ for _ in $(seq 60); do
    [ -n "$MAIN" ] && break
    sleep 0.5
 done
-sleep 4
+# The session has loaded once the plug-in is constructed.
+for _ in $(seq 40); do grep -q 'Constructing Scorchwire' "$OUT/qtractor.log" && break; sleep 0.5; done
 [ -n "$MAIN" ] || FAIL="$FAIL no-main-window"
 grep -q 'Constructing Scorchwire' "$OUT/qtractor.log" || FAIL="$FAIL plug-in-not-loaded"
 grep -qi 'plugin not found\|engine could not be started' "$OUT/messages.log" 2>/dev/null && FAIL="$FAIL session-not-started"
@@ -157,7 +158,19 @@ if [ -n "$MAIN" ] && kill -0 $QTRACTOR 2>/dev/null; then
          sleep 0.5
       done
    done
-   sleep 3
+fi
+# Theme-coloured pixels of the editor's picture: knob arcs and the scope's line.
+themedPixels() {
+   convert "$OUT/editor.png" -fuzz 8% -fill black +opaque "rgb(190,150,30)" -fill white -opaque "rgb(190,150,30)" \
+      -format "%[fx:round(mean*w*h)]" info: 2>/dev/null
+}
+# The editor has drawn once its picture shows the theme colour.
+if [ -n "$WINDOW" ]; then
+   for _ in $(seq 40); do
+      /usr/bin/import -window "$WINDOW" "$OUT/editor.png" 2>/dev/null
+      [ "$(themedPixels)" -ge 720 ] 2>/dev/null && break
+      sleep 0.5
+   done
 fi
 /usr/bin/import -window root "$OUT/qtractor.png" 2>/dev/null
 [ -n "$WINDOW" ] || FAIL="$FAIL no-plug-in-window"
@@ -167,14 +180,12 @@ kill -0 $QTRACTOR 2>/dev/null || FAIL="$FAIL qtractor-died"
 EMBEDDED=no
 if grep -q '(guiCreate)' "$OUT/qtractor.log"; then
    EMBEDDED=yes
-   /usr/bin/import -window "$WINDOW" "$OUT/editor.png" 2>/dev/null
    # The main view: the bundle's background picture over most of the window (the controls cover
    # about a tenth of it) and the theme colour on the knob arcs and the scope's line.
    BACKGROUND="$(dirname "$CLAP")/../Resources/background.png"
    differing=$(compare -metric AE -fuzz 3% "$OUT/editor.png" "$BACKGROUND" null: 2>&1)
    [ "${differing:-999999}" -le $((800 * 494 / 4)) ] 2>/dev/null || FAIL="$FAIL editor-not-drawn(${differing:-?}px-differ)"
-   themed=$(convert "$OUT/editor.png" -fuzz 8% -fill black +opaque "rgb(190,150,30)" -fill white -opaque "rgb(190,150,30)" \
-      -format "%[fx:round(mean*w*h)]" info: 2>/dev/null)
+   themed=$(themedPixels)
    [ "${themed:-0}" -ge 720 ] || FAIL="$FAIL no-theme-colour(${themed:-0}px)"
 fi
 grep -q 'Could not determine bundle location' "$OUT/qtractor.log" && FAIL="$FAIL no-bundle"

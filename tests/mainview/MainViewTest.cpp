@@ -2,6 +2,7 @@
 // picture at 1x and 2x), and the instance driven through host/ with real mouse input: knob drags,
 // the selectors' menus and the host's automation travelling back into the view.
 #include "EditorTestSupport.h"
+#include "X11TestSupport.h"
 
 #include "controls/Knob.h"
 #include "scorchwire.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 using namespace editortest;
@@ -70,8 +72,8 @@ TEST_F(MainViewScreenshot, AtOneAndTwoTimesWithAudioPlaying) {
    for (const int zoom : {1, 2}) {
       SCOPED_TRACE(zoom);
       const std::string png = (dir / ("mainview-" + std::to_string(zoom) + "x.png")).string();
-      ASSERT_EQ(run("--scale " + std::to_string(zoom) + " --set 5=0.75 --in " + (dir / "sine.wav").string() +
-                    " --screenshot " + png + " --after 800"),
+      ASSERT_EQ(run("--scale " + std::to_string(zoom) + " --set " + std::to_string(kDrive) + "=0.75 --in " +
+                    (dir / "sine.wav").string() + " --screenshot " + png + " --after 800"),
                 0)
           << out;
       if (const char* keep = std::getenv("MAINVIEW_TEST_SCREENSHOTS"))
@@ -117,16 +119,30 @@ protected:
       });
       if (!created || !daw.attach(1.0))
          return false;
-      pump({&daw}, 150);
-      return true;
+      // Open once the view has drawn and an idle tick has taken the instance's first echoes: the tick
+      // applies them after the host's, so a host value sent before would be overwritten.
+      const EditorLink link = instance->editorLink();
+      return pumpUntil({&daw}, [&] {
+         return link.mainThreadEchoQueue.size_approx() == 0 && daw.capture().count(kTheme) > 0;
+      });
    }
+   // Sets parameters as the host's automation does, before the editor opens or while it is open.
+   void setFromHost(const std::vector<std::pair<ParamId, double>>& values) {
+      for (const auto& [id, value] : values)
+         pending.push(host::InputEvents::paramValue(static_cast<clap_id>(id), value));
+      host::OutputEvents ignored;
+      daw.instance->flush(pending, ignored);
+      pending.clear();
+   }
+   // Runs one xdotool command line and lets the editor handle the input.
    void xdotool(const std::string& arguments) {
       const std::string command = "xdotool " + arguments;
       ASSERT_EQ(std::system(command.c_str()), 0) << command;
-      pump({&daw}, 120);
+      settle({&daw});
    }
-   std::string moveTo(int x, int y) const {
-      return "mousemove --window " + std::to_string(daw.window->id()) + " " + std::to_string(x) + " " +
+   std::string moveTo(int x, int y) const { return moveTo(daw.window->id(), x, y); }
+   static std::string moveTo(uint64_t window, int x, int y) {
+      return "mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
              std::to_string(y);
    }
    // A vertical drag from (x, y) by dy pixels, in steps, with keys held.
@@ -140,18 +156,36 @@ protected:
       if (!keys.empty())
          xdotool("keyup " + keys);
    }
-   // What the editor sent since the last call, as the host's next flush delivers it.
-   host::OutputEvents fromEditor() {
+   // The toolkit joins two presses at one place within 400 ms into a double-click, which resets a
+   // knob: separate gestures at one place wait that long apart.
+   void letDoubleClickTimePass() { pump({&daw}, 450); }
+   // What the editor sent, as the host's flushes deliver it, once a gesture has ended.
+   host::OutputEvents gesture() {
       host::OutputEvents out;
-      daw.instance->flush(pending, out);
-      pending.clear();
-      pump({&daw}, 120);
+      const bool ended = pumpUntil({&daw}, [&] {
+         daw.instance->flush(pending, out);
+         pending.clear();
+         for (size_t i = 0; i < out.size(); ++i)
+            if (out.at(i).type == CLAP_EVENT_PARAM_GESTURE_END)
+               return true;
+         return false;
+      });
+      EXPECT_TRUE(ended) << "no gesture reached the host";
       return out;
    }
-   // Opens a selector at (x, y) and clicks its entry.
-   void choose(int x, int selectorBottom, int entry) {
-      xdotool(moveTo(x, selectorBottom - 10) + " click 1");
-      xdotool(moveTo(x, selectorBottom + 2 + 20 * entry + 10) + " click 1");
+   // Opens the selector at (x, y), waits for its menu and clicks its entry; the menu closes.
+   void choose(int x, int y, int entry) {
+      xdotool(moveTo(x, y) + " click 1");
+      std::vector<xcb_window_t> popups;
+      ASSERT_TRUE(pumpUntil({&daw}, [&] { return !(popups = server.mappedPopups()).empty(); }))
+          << "the menu did not open";
+      // Entries are 20 pixels high below a 2-pixel border.
+      xdotool(moveTo(popups.front(), 30, 2 + 20 * entry + 10) + " click 1");
+      ASSERT_TRUE(pumpUntil({&daw}, [&] { return server.mappedPopups().empty(); })) << "the menu stayed open";
+   }
+   // Waits for the idle tick to bring the instance's echo of the distortion type into the view.
+   bool waitForCaption(const std::string& caption) {
+      return pumpUntil({&daw}, [&] { return mixCaption() == caption; });
    }
    std::string mixCaption() const { return editor->mixLabel->getText().getString(); }
 
@@ -162,53 +196,113 @@ protected:
                   }};
    ScorchwireEditor* editor = nullptr;
    host::InputEvents pending;
+   X11Test::ServerProbe server;
 };
 
 struct Event {
    uint16_t type;
+   clap_id param;
    double value;
 };
-std::vector<Event> eventsFor(const host::OutputEvents& out, clap_id param) {
+// The parameter events of out, in order, for one parameter or for all.
+std::vector<Event> paramEvents(const host::OutputEvents& out, std::optional<clap_id> only = {}) {
    std::vector<Event> events;
    for (size_t i = 0; i < out.size(); ++i) {
-      if (out.at(i).type == CLAP_EVENT_PARAM_VALUE && out.as<clap_event_param_value_t>(i).param_id == param)
-         events.push_back({CLAP_EVENT_PARAM_VALUE, out.as<clap_event_param_value_t>(i).value});
-      else if ((out.at(i).type == CLAP_EVENT_PARAM_GESTURE_BEGIN ||
-                out.at(i).type == CLAP_EVENT_PARAM_GESTURE_END) &&
-               out.as<clap_event_param_gesture_t>(i).param_id == param)
-         events.push_back({out.at(i).type, 0.});
+      const uint16_t type = out.at(i).type;
+      Event e{type, 0, 0.};
+      if (type == CLAP_EVENT_PARAM_VALUE)
+         e.param = out.as<clap_event_param_value_t>(i).param_id,
+         e.value = out.as<clap_event_param_value_t>(i).value;
+      else if (type == CLAP_EVENT_PARAM_GESTURE_BEGIN || type == CLAP_EVENT_PARAM_GESTURE_END)
+         e.param = out.as<clap_event_param_gesture_t>(i).param_id;
+      else
+         continue;
+      if (!only || e.param == *only)
+         events.push_back(e);
    }
    return events;
 }
+std::vector<Event> eventsFor(const host::OutputEvents& out, ParamId param) {
+   return paramEvents(out, static_cast<clap_id>(param));
+}
 
-// Every knob and selector shows its parameter from the start and is entered under its tag; the
-// reserved ids and the settings tab have no control here.
-TEST_F(MainView, ControlsAreBoundToTheirParameters) {
-   pending.push(host::InputEvents::paramValue(0, 0.3));
-   host::OutputEvents ignored;
-   daw.instance->flush(pending, ignored);
-   pending.clear();
+// Every knob and selector of the main view and of the Quadrafuzz panel, where the layout puts it, and
+// the parameter it must move. Rectangles are the layout's (window pixels at zoom 1), never the view's.
+struct Binding {
+   const char* name;
+   CRect rect;
+   ParamId param;
+   int entries; // 0 for a knob
+   bool onQuadrafuzzPanel;
+};
+const Binding kBindings[] = {
+    {"DRIVE", {320, 176, 480, 336}, kDrive, 0, false},
+    {"DistPrm2 (DRY/WET)", {555, 180, 615, 240}, kDistortionParam2, 0, false},
+    {"PUNCH", {630, 180, 690, 240}, kPunch, 0, false},
+    {"FILTER", {705, 180, 765, 240}, kAbsorption, 0, false},
+    {"CUTOFF", {72, 180, 132, 240}, kPreFilterCutoff, 0, false},
+    {"RES", {152, 180, 212, 240}, kPreFilterResonance, 0, false},
+    {"ENV", {118, 250, 166, 298}, kPreFilterEnvelope, 0, false},
+    {"distortion selector", {345, 155, 455, 175}, kDistortionType, 9, false},
+    {"pre-filter selector", {86, 155, 196, 175}, kPreFilterType, 5, false},
+    // The panel lies at (550, 260); its knobs at (10 + 50 band, 10) in it, 48 pixels wide.
+    {"LOW", {560, 270, 608, 318}, kQuadrafuzzLow, 0, true},
+    {"LO MID", {610, 270, 658, 318}, kQuadrafuzzLowMid, 0, true},
+    {"HI MID", {660, 270, 708, 318}, kQuadrafuzzHighMid, 0, true},
+    {"HI", {710, 270, 758, 318}, kQuadrafuzzHigh, 0, true},
+};
+
+// Each control moved by real input at its place in the layout sends its own parameter and no other,
+// framed as one gesture, with the value the input means: a knob starts from its parameter's value
+// (a value of its own per knob) and rises by a quarter for 32 pixels up; a selector's entry k of n
+// sends k / (n - 1), every entry tried from the last to the first.
+TEST_F(MainView, EveryControlSendsItsOwnParameterWithTheValueOfTheInput) {
+   std::vector<std::pair<ParamId, double>> start;
+   for (size_t row = 0; row < std::size(kBindings); ++row)
+      start.emplace_back(kBindings[row].param,
+                         kBindings[row].entries ? 0. : 0.1 + 0.04 * static_cast<double>(row));
+   setFromHost(start);
    ASSERT_TRUE(open());
-   for (int32_t tag = 0; tag < kParamCount; ++tag) {
-      CControl* control = editor->controlsByParam[static_cast<size_t>(tag)];
-      if (tag >= kReserved13) {
-         EXPECT_EQ(control, nullptr) << tag;
+
+   const auto expectOneGesture = [&](const Binding& b, double value) {
+      const auto events = paramEvents(gesture());
+      ASSERT_GE(events.size(), 3u);
+      for (const Event& e : events)
+         EXPECT_EQ(e.param, static_cast<clap_id>(b.param)) << "a parameter the control does not own";
+      EXPECT_EQ(events.front().type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
+      EXPECT_EQ(events.back().type, CLAP_EVENT_PARAM_GESTURE_END);
+      EXPECT_NEAR(events[events.size() - 2].value, value, 1e-6);
+      EXPECT_NEAR(instance->getParameter(b.param), value, 1e-6);
+   };
+   bool panelShown = false;
+   for (size_t row = 0; row < std::size(kBindings); ++row) {
+      const Binding& b = kBindings[row];
+      SCOPED_TRACE(b.name);
+      if (b.onQuadrafuzzPanel && !panelShown) {
+         choose(400, 165, 8);
+         gesture();
+         ASSERT_TRUE(waitForCaption("N/A"));
+         panelShown = true;
+      }
+      const int x = static_cast<int>(b.rect.getCenter().x), y = static_cast<int>(b.rect.getCenter().y);
+      if (b.entries == 0) {
+         drag(x, y, -32);
+         expectOneGesture(b, start[row].second + 0.25);
          continue;
       }
-      ASSERT_NE(control, nullptr) << tag;
-      EXPECT_EQ(control->getTag(), tag);
-      EXPECT_NEAR(control->getValueNormalized(), instance->getParameter(tag), 1e-6) << tag;
+      for (int entry = b.entries - 1; entry >= 0; --entry) {
+         SCOPED_TRACE(entry);
+         choose(x, y, entry);
+         expectOneGesture(b, static_cast<double>(entry) / (b.entries - 1));
+      }
    }
-   EXPECT_NEAR(editor->controlsByParam[kPreFilterCutoff]->getValueNormalized(), 0.3, 1e-6);
-   EXPECT_EQ(mixCaption(), "DRY/WET");
-   EXPECT_FALSE(editor->quadrafuzzPanel->isVisible());
 }
 
 // Drive: 32 pixels up is a quarter of the range, with Shift an eighth of that; Control-click puts
 // the default back in one gesture. Each gesture reaches the host framed by begin and end.
 TEST_F(MainView, DragsOnTheDriveKnobReachTheHost) {
    ASSERT_TRUE(open());
-   const double start = instance->getParameter(5);
+   const double start = instance->getParameter(kDrive);
    ASSERT_LE(start, 0.6);
    const struct {
       const char* keys;
@@ -220,20 +314,21 @@ TEST_F(MainView, DragsOnTheDriveKnobReachTheHost) {
       SCOPED_TRACE(d.keys);
       drag(400, 300, d.dy, d.keys);
       expected += d.change;
-      const auto events = eventsFor(fromEditor(), 5);
+      const auto events = eventsFor(gesture(), kDrive);
+      letDoubleClickTimePass();
       ASSERT_GE(events.size(), 3u);
       EXPECT_EQ(events.front().type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
       EXPECT_EQ(events.back().type, CLAP_EVENT_PARAM_GESTURE_END);
       for (size_t i = 1; i + 1 < events.size(); ++i)
          EXPECT_EQ(events[i].type, CLAP_EVENT_PARAM_VALUE);
       EXPECT_NEAR(events[events.size() - 2].value, expected, 1e-6);
-      EXPECT_NEAR(instance->getParameter(5), expected, 1e-6);
+      EXPECT_NEAR(instance->getParameter(kDrive), expected, 1e-6);
    }
 
    xdotool("keydown ctrl");
    xdotool(moveTo(400, 300) + " click 1");
    xdotool("keyup ctrl");
-   const auto reset = eventsFor(fromEditor(), 5);
+   const auto reset = eventsFor(gesture(), kDrive);
    ASSERT_EQ(reset.size(), 3u);
    EXPECT_EQ(reset[0].type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
    EXPECT_EQ(reset[1].type, CLAP_EVENT_PARAM_VALUE);
@@ -245,34 +340,29 @@ TEST_F(MainView, DragsOnTheDriveKnobReachTheHost) {
 // The pre-filter menu sends its entry over the last entry.
 TEST_F(MainView, SelectorsSendTheirEntryAndTheViewFollowsTheEcho) {
    ASSERT_TRUE(open());
-   choose(400, 175, 8); // "Quadrafuzz"
+   choose(400, 165, 8); // "Quadrafuzz"
    EXPECT_EQ(mixCaption(), "DRY/WET");
    EXPECT_FALSE(editor->quadrafuzzPanel->isVisible());
-   auto events = eventsFor(fromEditor(), 4);
+   auto events = eventsFor(gesture(), kDistortionType);
    ASSERT_EQ(events.size(), 3u);
    EXPECT_EQ(events[0].type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
    EXPECT_DOUBLE_EQ(events[1].value, 1.0);
    EXPECT_EQ(events[2].type, CLAP_EVENT_PARAM_GESTURE_END);
-   EXPECT_EQ(mixCaption(), "N/A");
+   EXPECT_TRUE(waitForCaption("N/A"));
    EXPECT_TRUE(editor->quadrafuzzPanel->isVisible());
-   // The band knobs now take the mouse: a drag on "LOW" moves parameter 9.
-   const double low = instance->getParameter(9);
-   drag(584, 294, -32);
-   fromEditor();
-   EXPECT_NEAR(instance->getParameter(9), std::min(1.0, low + 0.25), 1e-6);
 
-   choose(400, 175, 5); // "TurboFuzz"
-   events = eventsFor(fromEditor(), 4);
+   choose(400, 165, 5); // "TurboFuzz"
+   events = eventsFor(gesture(), kDistortionType);
    ASSERT_EQ(events.size(), 3u);
    EXPECT_DOUBLE_EQ(events[1].value, 5. / 8.);
-   EXPECT_EQ(mixCaption(), "GAIN");
+   EXPECT_TRUE(waitForCaption("GAIN"));
    EXPECT_FALSE(editor->quadrafuzzPanel->isVisible());
 
-   choose(141, 175, 3); // "Bandpass"
-   events = eventsFor(fromEditor(), 3);
+   choose(141, 165, 3); // "Bandpass"
+   events = eventsFor(gesture(), kPreFilterType);
    ASSERT_EQ(events.size(), 3u);
    EXPECT_DOUBLE_EQ(events[1].value, 0.75);
-   EXPECT_DOUBLE_EQ(instance->getParameter(3), 0.75);
+   EXPECT_DOUBLE_EQ(instance->getParameter(kPreFilterType), 0.75);
 }
 
 // The host's automation of the distortion type rewrites the caption (3.5 rounds up to 4) and moves
@@ -285,16 +375,20 @@ TEST_F(MainView, HostAutomationOfTheDistortionType) {
       int entry;
    } cases[] = {{0.375, "THRSHLD", 3}, {0.4375, "DRY/WET", 4}, {1.0, "N/A", 8}, {0.75, "TUNE", 6}};
    for (const auto& c : cases) {
-      pending.push(host::InputEvents::paramValue(4, c.value));
-      fromEditor();
-      EXPECT_EQ(mixCaption(), c.caption) << c.value;
-      EXPECT_EQ(static_cast<COptionMenu*>(editor->controlsByParam[kDistortionType])->getCurrentIndex(),
-                c.entry);
+      SCOPED_TRACE(c.value);
+      setFromHost({{kDistortionType, c.value}});
+      EXPECT_TRUE(pumpUntil({&daw}, [&] {
+         return static_cast<COptionMenu*>(editor->controlsByParam[kDistortionType])->getCurrentIndex() ==
+                c.entry;
+      }));
+      EXPECT_EQ(mixCaption(), c.caption);
       EXPECT_EQ(editor->quadrafuzzPanel->isVisible(), c.entry == 8);
    }
-   editor->setParameter(13, 0.9);
-   editor->setParameter(17, 0.9);
+   editor->setParameter(kReserved13, 0.9);
+   editor->setParameter(kParamCount, 0.9);
    EXPECT_EQ(mixCaption(), "TUNE");
+   for (const ParamId id : {kReserved13, kReserved14, kReserved15, kSettingsTab})
+      EXPECT_EQ(editor->controlsByParam[static_cast<size_t>(id)], nullptr) << "no control in the main view";
 }
 
 // The scope and the meters take what the instance feeds them: a constant draws a flat line at its
@@ -307,8 +401,9 @@ TEST_F(MainView, ScopeAndMetersShowWhatTheyAreFed) {
    editor->processOscilloscope(constant.data(), static_cast<int>(constant.size()), 0);
    float peaks[2] = {0.5f, 0.f};
    editor->processMasterVumeter(peaks);
-   pump({&daw}, 60);
-   const Image image = daw.capture();
+   // Drawn once the left meter's bar reaches its -6 dB end.
+   Image image;
+   ASSERT_TRUE(pumpUntil({&daw}, [&] { return (image = daw.capture()).at(41 + 571, 386) == kTheme; }));
    // The line: 65 pixels high, 64/127 of the half height below the centre.
    for (const uint32_t x : {100u, 400u, 700u}) {
       uint32_t best = 0;

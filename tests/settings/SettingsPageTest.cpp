@@ -31,7 +31,7 @@ constexpr int kGraphicsTabX = 200, kAboutTabX = 600, kTabY = 48;
 void xdotool(EditorHost& daw, const std::string& arguments) {
    const std::string command = "xdotool " + arguments;
    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-   pump({&daw}, 150);
+   settle({&daw});
 }
 
 std::string moveTo(const EditorHost& daw, int x, int y) {
@@ -76,11 +76,15 @@ struct BundleWindow {
    bool open() {
       if (!daw.open(zoom))
          return false;
-      pump({&daw}, 200);
+      settle({&daw});
       return true;
    }
    void clickAt(int x, int y) { click(daw, x * zoom, y * zoom); }
-   void expectShown(Shown expected) { EXPECT_EQ(name(whatIsShown(daw.capture(), zoom)), name(expected)); }
+   void expectShown(Shown expected) {
+      Shown shown = Shown::MainView;
+      pumpUntil({&daw}, [&] { return (shown = whatIsShown(daw.capture(), zoom)) == expected; });
+      EXPECT_EQ(name(shown), name(expected));
+   }
    // Keeps a picture of the window as name, when SETTINGS_TEST_SCREENSHOTS names a folder.
    void screenshot(const TempFolder& dir, const std::string& name) {
       const fs::path png = dir.path() / name;
@@ -155,7 +159,7 @@ protected:
       });
       if (!created || !daw.attach(1.0))
          return false;
-      pump({&daw}, 150);
+      settle({&daw});
       page = static_cast<SettingsView2*>(editor->settingsView);
       return true;
    }
@@ -251,6 +255,6 @@ TEST_F(SettingsPage, OpenPageKeepsClicksFromTheMainView) {
    host::OutputEvents out;
    daw.instance->flush({}, out);
    EXPECT_EQ(out.size(), 0u);
-   EXPECT_DOUBLE_EQ(instance->getParameter(5), 0.75);
+   EXPECT_DOUBLE_EQ(instance->getParameter(kDrive), 0.75);
 }
 } // namespace

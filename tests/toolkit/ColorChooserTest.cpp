@@ -32,7 +32,7 @@ struct ChooserFixture : testing::Test {
       chooser->setMouseableArea(chooser->getViewSize());
       frame->addView(chooser);
       ASSERT_TRUE(frame->open(host.handle()));
-      pump(100);
+      settle();
       window = std::to_string(frame->getX11Window());
    }
    void TearDown() override { frame->close(); }

@@ -38,7 +38,7 @@ struct DialogFixture : testing::Test {
       probe = new ProbeView(CRect(0, 0, 300, 200), CColor(10, 10, 10));
       frame->addView(probe);
       ASSERT_TRUE(frame->open(host.handle()));
-      pump(50);
+      settle();
       handlersBefore = runLoop().eventHandlerCount();
       timersBefore = runLoop().timerCount();
    }

@@ -49,7 +49,7 @@ TEST(Frame, OpensAsMappedChildWithXEmbedInfoBeforeOpenReturns) {
 TEST(Frame, DrawsBackgroundAndViewsIntoTheWindow) {
    OpenFrame f(20, 20);
    ASSERT_TRUE(f.open());
-   pump(150);
+   settle();
    const Image image = f.host.capture();
    EXPECT_EQ(image.at(5, 5), frameBlue);
    EXPECT_EQ(image.at(399, 299), frameBlue);
@@ -86,7 +86,7 @@ TEST(Frame, ZoomScalesDrawingAndMapsMouseBackToFrameCoordinates) {
       } else {
          ASSERT_TRUE(f.frame->setZoom(c.zoom));
       }
-      pump(150);
+      settle();
       const Image image = f.host.capture();
       // The view (10, 10, 60, 40) covers (10, 10, 60, 40) times the zoom.
       EXPECT_EQ(image.at(static_cast<int>(10 * c.zoom) + 1, static_cast<int>(10 * c.zoom) + 1), red);
@@ -111,7 +111,7 @@ TEST(Frame, SetSizeResizesTheWindowAndAnswersWhetherItChanged) {
    ASSERT_TRUE(f.open());
    EXPECT_TRUE(f.frame->setSize(300, 200));
    EXPECT_FALSE(f.frame->setSize(300, 200));
-   pump(100);
+   settle();
    EXPECT_EQ(f.host.geometry(f.frame->getX11Window()), CRect(20, 20, 320, 220));
    EXPECT_EQ(f.host.capture().at(299, 199), frameBlue);
 }
@@ -121,7 +121,7 @@ TEST(Frame, InvalidationsAreCoalescedAndOnlyInvalidViewsRedraw) {
    auto* other = new ColorView(CRect(100, 10, 150, 40), green);
    f.frame->addView(other);
    ASSERT_TRUE(f.open());
-   pump(150);
+   settle();
    ASSERT_GE(f.view->draws, 1);
    f.view->draws = other->draws = 0;
 
@@ -130,7 +130,7 @@ TEST(Frame, InvalidationsAreCoalescedAndOnlyInvalidViewsRedraw) {
    for (int i = 0; i < 10; ++i)
       f.view->invalid();
    EXPECT_EQ(f.view->draws, 0) << "drawing must wait for the run loop";
-   pump(100);
+   settle();
    EXPECT_EQ(f.view->draws, 1);
    EXPECT_EQ(other->draws, 0);
    EXPECT_EQ(f.host.capture().at(20, 20), green);
@@ -155,7 +155,7 @@ TEST(Frame, TwoFramesShareTheConnectionAndClosingOneKeepsTheOtherDrawing) {
    ASSERT_TRUE(a.open());
    ASSERT_TRUE(b.open());
    EXPECT_EQ(runLoop().eventHandlerCount(), 1u) << "one X connection for the whole process";
-   pump(150);
+   settle();
 
    clickAt(b.frame->getX11Window(), 30, 20);
    EXPECT_TRUE(a.view->of("down").empty());
@@ -164,7 +164,7 @@ TEST(Frame, TwoFramesShareTheConnectionAndClosingOneKeepsTheOtherDrawing) {
    a.close();
    b.view->color = green;
    b.view->invalid();
-   pump(100);
+   settle();
    EXPECT_EQ(b.host.capture().at(20, 20), green);
    EXPECT_EQ(runLoop().eventHandlerCount(), 1u);
 }
@@ -179,16 +179,16 @@ TEST(Frame, HostDestroyingItsWindowFirstIsSurvived) {
       SCOPED_TRACE(pumpBeforeClose);
       OpenFrame f(20, 20);
       ASSERT_TRUE(f.open());
-      pump(50);
+      settle();
       const uint32_t errorsBefore = connection->errorCount();
       f.host.destroy();
       if (pumpBeforeClose)
-         pump(100);
+         settle();
       // Requests for the dead window: drawing, resizing, closing.
       f.view->invalid();
       f.frame->setSize(200, 100);
       f.close();
-      pump(100);
+      settle();
       if (!pumpBeforeClose) {
          EXPECT_GT(connection->errorCount(), errorsBefore) << "the X errors are counted, not fatal";
       }
@@ -196,7 +196,7 @@ TEST(Frame, HostDestroyingItsWindowFirstIsSurvived) {
 
    witness.view->color = green;
    witness.view->invalid();
-   pump(100);
+   settle();
    EXPECT_EQ(witness.host.capture().at(20, 20), green);
 }
 

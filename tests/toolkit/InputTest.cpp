@@ -20,7 +20,7 @@ struct InputFixture : testing::Test {
       frame->addView(panel);
       ASSERT_TRUE(frame->open(host.handle()));
       window = std::to_string(frame->getX11Window());
-      pump(100);
+      settle();
    }
    void TearDown() override {
       xdotool({"mousemove", "--window", std::to_string(host.id()), "399", "299"});
@@ -74,7 +74,7 @@ TEST_F(InputFixture, SecondQuickClickIsADoubleClickAndAThirdIsNot) {
    EXPECT_FALSE(downs[0].buttons & kDoubleClick);
    EXPECT_TRUE(downs[1].buttons & kDoubleClick);
    EXPECT_FALSE(downs[2].buttons & kDoubleClick);
-   pump(500);
+   letDoubleClickTimePass();
    xdotool({"click", "1"});
    EXPECT_FALSE(probe->of("down").back().buttons & kDoubleClick) << "too late for a double-click";
 }
@@ -104,7 +104,7 @@ TEST_F(InputFixture, MouseObserversSeeFrameCoordinatesFirstAndMaySwallow) {
    } observer;
    frame->registerMouseObserver(&observer);
    ASSERT_TRUE(frame->setZoom(2.0)); // observers see the unzoomed space
-   pump(50);
+   settle();
    moveTo(260, 260);
    xdotool({"click", "3", "click", "1"});
    ASSERT_EQ(observer.points.size(), 2u);
@@ -134,7 +134,7 @@ TEST_F(InputFixture, TextFieldEditsWithTheKeyboardAndCommitsOnReturn) {
    FocusListener listener;
    edit->registerTextEditListener(&listener);
    frame->addView(edit);
-   pump(50);
+   settle();
    clickAt(frame->getX11Window(), 50, 25);
    ASSERT_TRUE(edit->isEditingText());
    EXPECT_EQ(listener.took, 1);
@@ -168,7 +168,7 @@ TEST_F(InputFixture, ModalFieldTakesAllInputAndEndsOnAClickOutside) {
    other->forget();
    EXPECT_EQ(frame->getFocusView(), edit) << "the modal field takes the keyboard at once";
    listener.onLost = [&] { EXPECT_TRUE(frame->endModalViewSession(*session)); };
-   pump(50);
+   settle();
    xdotool({"type", "--delay", "20", "new"});
    clickAt(frame->getX11Window(), 130, 130); // on the probe, outside the field
    EXPECT_TRUE(probe->of("down").empty()) << "the click that ends a modal session reaches nobody";

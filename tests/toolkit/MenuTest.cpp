@@ -32,7 +32,7 @@ struct MenuFixture : testing::Test {
       sub->forget();
       frame->addView(menu);
       ASSERT_TRUE(frame->open(host.handle()));
-      pump(100);
+      settle();
    }
    void TearDown() override {
       if (frame)
@@ -121,7 +121,7 @@ TEST_F(MenuFixture, ClosingTheFrameWithThePopupOpenDestroysItQuietly) {
    ASSERT_EQ(popups.size(), 1u);
    frame->close();
    frame = nullptr;
-   pump(100);
+   settle();
    EXPECT_FALSE(host.windowExists(popups[0]));
    EXPECT_TRUE(editor.log.empty());
    // The pointer grab is gone: another frame gets clicks.
@@ -129,7 +129,7 @@ TEST_F(MenuFixture, ClosingTheFrameWithThePopupOpenDestroysItQuietly) {
    auto* probe = new ProbeView(CRect(0, 0, 400, 300), CColor(1, 2, 3));
    other->addView(probe);
    ASSERT_TRUE(other->open(host.handle()));
-   pump(50);
+   settle();
    clickAt(other->getX11Window(), 200, 150);
    EXPECT_EQ(probe->of("down").size(), 1u);
    other->close();
@@ -145,7 +145,7 @@ TEST_F(MenuFixture, AHiddenMenuPopsUpWhereItIsMovedAndZoomScalesThePopup) {
    ASSERT_TRUE(frame->setZoom(2.0));
    hidden->setViewSize(CRect(CPoint(30, 25), CPoint(200, 0)));
    ASSERT_TRUE(hidden->popup());
-   pump(100);
+   ASSERT_TRUE(waitFor([&] { return !host.mappedPopups().empty(); })) << "the menu did not map";
    const auto popups = host.mappedPopups();
    ASSERT_EQ(popups.size(), 1u);
    const CRect popup = host.geometry(popups[0]);

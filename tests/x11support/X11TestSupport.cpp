@@ -16,6 +16,40 @@ namespace X11Test {
 
 using Clock = std::chrono::steady_clock;
 
+namespace {
+
+xcb_screen_t* screenOf(xcb_connection_t* connection, int number) {
+   auto it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+   for (int i = 0; i < number; ++i)
+      xcb_screen_next(&it);
+   return it.data;
+}
+
+void roundTripOn(xcb_connection_t* connection) {
+   std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+// Top-level override-redirect windows that are mapped, but except.
+std::vector<xcb_window_t> popupsOf(xcb_connection_t* connection, xcb_window_t root, xcb_window_t except) {
+   std::vector<xcb_window_t> popups;
+   auto* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+   if (!tree)
+      return popups;
+   const xcb_window_t* children = xcb_query_tree_children(tree);
+   for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+      auto* attributes = xcb_get_window_attributes_reply(
+          connection, xcb_get_window_attributes(connection, children[i]), nullptr);
+      if (attributes && attributes->override_redirect && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+          children[i] != except && attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT)
+         popups.push_back(children[i]);
+      std::free(attributes);
+   }
+   std::free(tree);
+   return popups;
+}
+
+} // namespace
+
 bool TestRunLoop::registerEventHandler(int fd, X11::IEventHandler* handler) {
    handlers.push_back({fd, handler});
    return true;
@@ -54,6 +88,13 @@ bool TestRunLoop::registered(X11::IEventHandler* handler) const {
 
 void TestRunLoop::pump(std::chrono::milliseconds duration) {
    pumpUntil([] { return false; }, duration);
+}
+
+bool TestRunLoop::hasInput(std::chrono::milliseconds within) const {
+   std::vector<pollfd> fds;
+   for (const auto& h : handlers)
+      fds.push_back({h.fd, POLLIN, 0});
+   return poll(fds.data(), fds.size(), static_cast<int>(within.count())) > 0;
 }
 
 bool TestRunLoop::pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
@@ -102,6 +143,30 @@ TestRunLoop& runLoop() {
 
 void pumpFor(int milliseconds) {
    runLoop().pump(std::chrono::milliseconds(milliseconds));
+}
+
+void letDoubleClickTimePass() {
+   pumpFor(450);
+}
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds patience) {
+   return runLoop().pumpUntil(condition, patience);
+}
+
+void settle() {
+   static const ServerProbe server;
+   // Two quiet looks in a row: what one pass handled (a redraw) may have sent the server more.
+   int quiet = 0;
+   waitUntil([&] { return quiet == 2; },
+             [&] {
+                server.roundTrip();
+                if (runLoop().hasInput(kQuietLook)) {
+                   quiet = 0;
+                   runLoop().pump(std::chrono::milliseconds(1));
+                } else {
+                   ++quiet;
+                }
+             });
 }
 
 CColor Image::at(int x, int y) const {
@@ -156,10 +221,7 @@ HostWindow::HostWindow(int x, int y, int width, int height)
    connection = xcb_connect(nullptr, &screenNumber);
    if (xcb_connection_has_error(connection))
       throw std::runtime_error("no X server (run the tests under xvfb-run)");
-   auto it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-   for (int i = 0; i < screenNumber; ++i)
-      xcb_screen_next(&it);
-   screen = it.data;
+   screen = screenOf(connection, screenNumber);
    window = xcb_generate_id(connection);
    const uint32_t values[] = {0x202020, 1};
    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, static_cast<int16_t>(x),
@@ -167,7 +229,7 @@ HostWindow::HostWindow(int x, int y, int width, int height)
                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
    xcb_map_window(connection, window);
-   std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+   roundTripOn(connection);
 }
 
 HostWindow::~HostWindow() {
@@ -179,7 +241,7 @@ void HostWindow::destroy() {
    if (window == XCB_WINDOW_NONE)
       return;
    xcb_destroy_window(connection, window);
-   std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+   roundTripOn(connection);
    window = XCB_WINDOW_NONE;
 }
 
@@ -254,21 +316,7 @@ bool HostWindow::windowExists(xcb_window_t w) const {
 }
 
 std::vector<xcb_window_t> HostWindow::mappedPopups() const {
-   std::vector<xcb_window_t> popups;
-   auto* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, screen->root), nullptr);
-   if (!tree)
-      return popups;
-   const xcb_window_t* children = xcb_query_tree_children(tree);
-   for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-      auto* attributes = xcb_get_window_attributes_reply(
-          connection, xcb_get_window_attributes(connection, children[i]), nullptr);
-      if (attributes && attributes->override_redirect && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
-          children[i] != window && attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT)
-         popups.push_back(children[i]);
-      std::free(attributes);
-   }
-   std::free(tree);
-   return popups;
+   return popupsOf(connection, screen->root, window);
 }
 
 CRect HostWindow::geometry(xcb_window_t w) const {
@@ -285,6 +333,26 @@ CRect HostWindow::geometry(xcb_window_t w) const {
    return r;
 }
 
+ServerProbe::ServerProbe() {
+   int screenNumber = 0;
+   connection = xcb_connect(nullptr, &screenNumber);
+   if (xcb_connection_has_error(connection))
+      throw std::runtime_error("no X server (run the tests under xvfb-run)");
+   screen = screenOf(connection, screenNumber);
+}
+
+ServerProbe::~ServerProbe() {
+   xcb_disconnect(connection);
+}
+
+void ServerProbe::roundTrip() const {
+   roundTripOn(connection);
+}
+
+std::vector<xcb_window_t> ServerProbe::mappedPopups() const {
+   return popupsOf(connection, screen->root, XCB_WINDOW_NONE);
+}
+
 void xdotool(const std::vector<std::string>& arguments) {
    std::vector<std::string> all{"xdotool"};
    all.insert(all.end(), arguments.begin(), arguments.end());
@@ -297,7 +365,7 @@ void xdotool(const std::vector<std::string>& arguments) {
       throw std::runtime_error("xdotool missing");
    int status = 0;
    runLoop().pumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(20));
-   pumpFor(120);
+   settle();
 }
 
 void clickAt(xcb_window_t window, int x, int y, int button) {

@@ -2,6 +2,7 @@
 // window on a connection of its own, pixels read back from the X server, and real input (xdotool).
 #pragma once
 
+#include "WaitUntil.h"
 #include "vstgui/vstgui.h"
 
 #include <chrono>
@@ -27,6 +28,8 @@ public:
    void pump(std::chrono::milliseconds duration);
    // Runs the loop until condition holds (true) or the time is up (false).
    bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+   // Whether a watched descriptor has something to read within the time given.
+   bool hasInput(std::chrono::milliseconds within) const;
 
    size_t eventHandlerCount() const { return handlers.size(); }
    size_t timerCount() const { return timers.size(); }
@@ -51,6 +54,18 @@ private:
 TestRunLoop& runLoop();
 // Runs the installed loop for the given time.
 void pumpFor(int milliseconds);
+// The toolkit joins two presses at one place within 400 ms into a double-click: separate presses
+// there wait this long apart, a deliberate passage of time rather than a wait for an event.
+void letDoubleClickTimePass();
+// Runs the installed loop until condition holds (true) or the patience is spent (false).
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds patience = kPatience);
+// Runs the installed loop until what the X server holds for this process has been handled: a round
+// trip on a connection of its own, then the watched descriptors read until they stay empty (the
+// toolkit's redraws included: it paints on a wake-up event it sends itself).
+// The server answers the round trip and writes other clients' events in one pass, in no set order:
+// a look counts as quiet after kQuietLook without input, a few times the server's usual lag.
+constexpr std::chrono::milliseconds kQuietLook{10};
+void settle();
 
 // An ARGB image read from the X server.
 struct Image {
@@ -103,7 +118,27 @@ private:
    int left, top, widthPx, heightPx;
 };
 
-// Runs xdotool with the arguments while the run loop keeps turning; then lets the events arrive.
+// The X server seen from a connection of its own, for tests whose windows belong to another host:
+// round trips and the open pop-ups.
+class ServerProbe {
+public:
+   ServerProbe();
+   ~ServerProbe();
+   ServerProbe(const ServerProbe&) = delete;
+   ServerProbe& operator=(const ServerProbe&) = delete;
+
+   // Returns once the server has answered; by then it has handled the requests of every client
+   // that waited for their answer before (xdotool, which syncs as it exits).
+   void roundTrip() const;
+   std::vector<xcb_window_t> mappedPopups() const;
+
+private:
+   xcb_connection_t* connection;
+   xcb_screen_t* screen;
+};
+
+// Runs xdotool with the arguments while the run loop keeps turning; then settles, so that the input
+// has been handled when it returns.
 void xdotool(const std::vector<std::string>& arguments);
 // Moves the pointer to a point of a window (in its coordinates) and clicks, all through xdotool.
 void clickAt(xcb_window_t window, int x, int y, int button = 1);
