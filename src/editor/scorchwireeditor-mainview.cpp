@@ -146,13 +146,14 @@ void ScorchwireEditor::setupUI() {
    main->addView(burger);
 
    addCaption(main, CRect(22, 36, 322, 72), "SCORCHWIRE", titleFont);
-   addCaption(main, CRect(361, 120, 441, 156), "DISTORTION", headingFont);
+   // Headings centre on the row of controls below them: the drive knob (400), the right-hand knobs (660).
+   addCaption(main, CRect(360, 120, 440, 156), "DISTORTION", headingFont);
    addCaption(main, CRect(365, 325, 435, 361), "DRIVE", bigCaptionFont);
    addCaption(main, CRect(107, 120, 177, 156), "PRE-FILTER", headingFont);
    addCaption(main, CRect(68, 223, 138, 259), "CUTOFF", smallCaptionFont);
    addCaption(main, CRect(148, 223, 218, 259), "RES", smallCaptionFont);
    addCaption(main, CRect(106, 280, 176, 316), "ENV", smallCaptionFont);
-   addCaption(main, CRect(590, 120, 740, 156), "DISTORTION PARAMETERS", headingFont);
+   addCaption(main, CRect(585, 120, 735, 156), "DISTORTION PARAMETERS", headingFont);
 
    addKnob(main, CRect(320, 176, 480, 336), kDrive);
    addKnob(main, CRect(555, 180, 615, 240), kDistortionParam2);

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -112,12 +113,12 @@ TEST_F(MainViewScreenshot, AtOneAndTwoTimesWithAudioPlaying) {
 // The instance linked into this process, driven through host/ with the editor the GUI's create makes.
 class MainView : public ::testing::Test {
 protected:
-   bool open() {
+   bool open(double scale = 1.0) {
       const bool created = daw.create([this] {
          editor = createInProcessEditor(instance);
          return true;
       });
-      if (!created || !daw.attach(1.0))
+      if (!created || !daw.attach(scale))
          return false;
       // Open once the view has drawn and an idle tick has taken the instance's first echoes: the tick
       // applies them after the host's, so a host value sent before would be overwritten.
@@ -417,6 +418,83 @@ TEST_F(MainView, ScopeAndMetersShowWhatTheyAreFed) {
    EXPECT_EQ(image.at(41 + 571, 386), kTheme); // between the grid lines, 6 apart
    EXPECT_NE(image.at(41 + 577, 386), kTheme);
    EXPECT_NE(image.at(45, 394), kTheme);
+}
+
+// At every zoom the meters' grid lies on the bar's own device rows: its top and bottom rows are the
+// bar's first and last, with the theme colour between them and neither grey nor theme colour outside.
+TEST_F(MainView, MeterGridCoversExactlyTheBarAtEveryZoom) {
+   constexpr uint32_t kGrid = 0x222222;
+   for (const double zoom : {1., 1.5, 2.}) {
+      SCOPED_TRACE(zoom);
+      ASSERT_TRUE(open(zoom));
+      editor->haltIdleTimer();
+      float peaks[2] = {1.f, 1.f};
+      editor->processMasterVumeter(peaks);
+      const auto device = [&](double base) { return static_cast<uint32_t>(std::lround(base * zoom)); };
+      Image image;
+      ASSERT_TRUE(
+          pumpUntil({&daw}, [&] { return (image = daw.capture()).at(device(44), device(387)) == kTheme; }));
+      // Columns in the middle of grid cells, away from the grid's own columns.
+      for (const double x : {44.5, 344.5, 752.5})
+         for (const double top : {384., 392.}) {
+            SCOPED_TRACE(testing::Message() << x << "," << top);
+            const uint32_t column = static_cast<uint32_t>(x * zoom);
+            const uint32_t first = device(top), last = device(top + 6) - 1;
+            EXPECT_EQ(image.at(column, first), kGrid) << "top row";
+            EXPECT_EQ(image.at(column, last), kGrid) << "bottom row";
+            EXPECT_EQ(image.at(column, device(top + 3)), kTheme) << "inside";
+            for (const uint32_t outside : {first - 1, last + 1}) {
+               EXPECT_NE(image.at(column, outside), kGrid) << "row " << outside;
+               EXPECT_NE(image.at(column, outside), kTheme) << "row " << outside;
+            }
+         }
+      daw.close();
+   }
+}
+
+// The scope's fill lies between the waveform and the centre line, also when the waveform ends away
+// from it: a stretch of silence followed by a loud last quarter leaves the silent part unfilled.
+TEST_F(MainView, ScopeFillClosesOnTheCentreLine) {
+   ASSERT_TRUE(open());
+   editor->haltIdleTimer();
+   const Image before = daw.capture();
+   std::vector<char> data(1024, 0);
+   std::fill(data.begin() + 768, data.end(), static_cast<char>(-127));
+   editor->processOscilloscope(data.data(), static_cast<int>(data.size()), 0);
+   // The view spans (40, 415) to (760, 480); the loud quarter starts at column 540 and reaches the top.
+   Image image;
+   ASSERT_TRUE(pumpUntil({&daw}, [&] {
+      return distance((image = daw.capture()).at(700, 430), before.at(700, 430)) > 20;
+   })) << "the loud quarter is filled";
+   for (const uint32_t x : {60u, 200u, 300u, 450u})
+      for (const uint32_t y : {420u, 430u, 440u, 445u})
+         EXPECT_LE(distance(image.at(x, y), before.at(x, y)), 1) << x << "," << y << " above the silent part";
+}
+
+// The headings stand centred over the controls they name: the ink of "DISTORTION" over the drive knob
+// (centre 400), that of "DISTORTION PARAMETERS" over the three knobs from 555 to 765 (centre 660).
+TEST_F(MainViewScreenshot, HeadingsAreCentredOnTheirRows) {
+   const std::string png = (dir / "headings.png").string();
+   ASSERT_EQ(run("--screenshot " + png + " --after 300"), 0) << out;
+   const Image image = readPng(png);
+   ASSERT_EQ(image.width, 800u);
+   const struct {
+      const char* heading;
+      uint32_t left, right;
+      double centre;
+   } rows[] = {{"DISTORTION", 330, 470, 400.}, {"DISTORTION PARAMETERS", 545, 775, 660.}};
+   for (const auto& row : rows) {
+      SCOPED_TRACE(row.heading);
+      uint32_t first = row.right, last = row.left;
+      for (uint32_t x = row.left; x < row.right; ++x)
+         for (uint32_t y = 120; y < 156; ++y)
+            if (distance(image.at(x, y), 0xc0c4c1) <= 24) {
+               first = std::min(first, x);
+               last = std::max(last, x);
+            }
+      ASSERT_LT(first, last) << "no heading ink";
+      EXPECT_NEAR((first + last + 1) / 2., row.centre, 1.5) << "ink from " << first << " to " << last;
+   }
 }
 
 } // namespace

@@ -30,7 +30,8 @@ void Oscilloscope::draw(CDrawContext* context) {
 
    context->setDrawMode(kAntiAliasing);
    auto path = owned(context->createGraphicsPath());
-   path->beginSubpath(CPoint(left, top + height * 0.5));
+   const double centre = top + height * 0.5;
+   path->beginSubpath(CPoint(left, centre));
    for (int x = 0; x < width; ++x) {
       const int i = (x * n) / width;
       const float y = height * samples[static_cast<size_t>(i)] * 0.5f + static_cast<float>(height / 2);
@@ -42,6 +43,8 @@ void Oscilloscope::draw(CDrawContext* context) {
    const CColor fill(static_cast<uint8_t>(color.red * 0.75), static_cast<uint8_t>(color.green * 0.75),
                      static_cast<uint8_t>(color.blue * 0.75), 172);
    context->setFillColor(fill);
+   // The filled area lies between the waveform and the centre line: back down to it before closing.
+   path->addLine(CPoint(left + std::max(width - 1, 0), centre));
    context->drawGraphicsPath(path, CDrawContext::kPathFilled);
    setDirty(false);
 }

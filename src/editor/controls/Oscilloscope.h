@@ -1,6 +1,6 @@
 // The waveform of the latest stretch of output: one point per pixel column, column x showing sample
 // (x × n) / width of the n delivered, positive samples below the centre line. The line is stroked in the
-// theme colour and the area it encloses with its start is filled in a darker shade; the whole view is
+// theme colour and the area between it and the centre line is filled in a darker shade; the whole view is
 // drawn at 86 % opacity.
 #pragma once
 

@@ -46,7 +46,6 @@ void Vumeter::draw(CDrawContext* context) {
    // Anything above +1000 dB (an infinite peak) shows as a full bar like any other overload.
    dbLevel = db < -rangeDb ? -(rangeDb + 1) : static_cast<int>(std::min(db, 1000.));
 
-   context->setLineWidth(1.);
    const CRect& r = getViewSize();
    const int width = static_cast<int>(r.right - r.left);
    const int height = static_cast<int>(r.bottom - r.top);
@@ -59,13 +58,14 @@ void Vumeter::draw(CDrawContext* context) {
       context->drawRect(CRect(left, top, left + std::min(fill, width), top + height), kDrawFilled);
    }
    if (segmentSpacing > 0) {
-      // Neighbouring cells share their edge: each cell's frame lights its first and its last pixel column
-      // (segmentSpacing apart) and the bar's top and bottom rows. The toolkit strokes a one-pixel frame on
-      // the pixels at the rectangle's coordinates, hence right and bottom one less than the cell's end.
+      // The grid is filled one-pixel strips (the bar's top and bottom rows and every segmentSpacing-th
+      // column), so it lands on exactly the device rows of the bar at any zoom, as the bar fill does.
       context->setDrawMode(kAliasing);
-      context->setFrameColor(gridColor);
+      context->setFillColor(gridColor);
+      context->drawRect(CRect(left, top, left + width, top + 1), kDrawFilled);
+      context->drawRect(CRect(left, top + height - 1, left + width, top + height), kDrawFilled);
       for (int x = 0; x < width; x += segmentSpacing)
-         context->drawRect(CRect(left + x, top, left + x + segmentSpacing, top + height - 1), kDrawStroked);
+         context->drawRect(CRect(left + x, top, left + x + 1, top + height), kDrawFilled);
    }
    setDirty(false);
 }
