@@ -32,6 +32,8 @@ constexpr const char* kSavePresetEntry = "Save preset as";
 // The distortion types in the order of their selector; kDistortionType holds type / kLastDistortionType.
 constexpr int kLastDistortionType = 8;
 constexpr int kQuadrafuzzType = 8;
+// Opacity of a control whose parameter the current distortion type does not use.
+constexpr float kInactiveAlpha = 0.35f;
 
 // The caption of kDistortionParam2 for each distortion type.
 constexpr std::array<const char*, kLastDistortionType + 1> kMixCaptions{
@@ -252,6 +254,12 @@ void ScorchwireEditor::switchDistoParam(double value) {
        kLastDistortionType);
    mixLabel->setText(kMixCaptions[static_cast<size_t>(type)]);
    mixLabel->invalid();
+   // Quadrafuzz has no use for the second distortion parameter: its knob dims and takes no input.
+   if (CControl* knob = controlsByParam[kDistortionParam2]) {
+      knob->setMouseEnabled(type != kQuadrafuzzType);
+      knob->setAlphaValue(type == kQuadrafuzzType ? kInactiveAlpha : 1.f);
+      knob->invalid();
+   }
    if (type == kQuadrafuzzType)
       quadrafuzzPanel->setVisible(true);
    else if (quadrafuzzPanel->isVisible())

@@ -420,6 +420,44 @@ TEST_F(MainView, ScopeAndMetersShowWhatTheyAreFed) {
    EXPECT_NE(image.at(45, 394), kTheme);
 }
 
+// With Quadrafuzz the DistPrm2 knob, captioned "N/A", is dimmed (no pixel keeps the theme colour) and
+// ignores drags and resets: nothing reaches the host. Another type brings it back.
+TEST_F(MainView, TheNotApplicableKnobIsDimmedAndIgnoresInput) {
+   setFromHost({{kDistortionParam2, 0.5}});
+   ASSERT_TRUE(open());
+   const auto themePixels = [&] {
+      size_t n = 0;
+      const Image image = daw.capture();
+      for (uint32_t y = 180; y < 240; ++y)
+         for (uint32_t x = 555; x < 615; ++x)
+            n += image.at(x, y) == kTheme;
+      return n;
+   };
+   ASSERT_GT(themePixels(), 20u);
+   setFromHost({{kDistortionType, 1.0}});
+   ASSERT_TRUE(waitForCaption("N/A"));
+   EXPECT_TRUE(pumpUntil({&daw}, [&] { return themePixels() == 0; })) << "the knob is not dimmed";
+
+   drag(585, 210, -32);
+   letDoubleClickTimePass();
+   xdotool("keydown ctrl");
+   xdotool(moveTo(585, 210) + " click 1");
+   xdotool("keyup ctrl");
+   host::OutputEvents out;
+   daw.instance->flush(pending, out);
+   EXPECT_TRUE(eventsFor(out, kDistortionParam2).empty()) << "the inactive knob sent events";
+   EXPECT_DOUBLE_EQ(instance->getParameter(kDistortionParam2), 0.5);
+
+   setFromHost({{kDistortionType, 5. / 8.}});
+   ASSERT_TRUE(waitForCaption("GAIN"));
+   EXPECT_TRUE(pumpUntil({&daw}, [&] { return themePixels() > 20; })) << "the knob stays dimmed";
+   letDoubleClickTimePass();
+   drag(585, 210, -32);
+   const auto events = eventsFor(gesture(), kDistortionParam2);
+   ASSERT_GE(events.size(), 3u);
+   EXPECT_NEAR(events[events.size() - 2].value, 0.75, 1e-6);
+}
+
 // At every zoom the meters' grid lies on the bar's own device rows: its top and bottom rows are the
 // bar's first and last, with the theme colour between them and neither grey nor theme colour outside.
 TEST_F(MainView, MeterGridCoversExactlyTheBarAtEveryZoom) {
