@@ -113,6 +113,8 @@ void ScorchwireEditor::setupUI() {
       arrow->direction = direction;
       arrow->action = action;
       main->addView(arrow);
+      if (direction == ArrowButton::kDown)
+         presetMenuArrow = arrow;
    }
    createPresetMenu(CRect(481, 42, 499, 68));
    loadSaveMenu = new COptionMenu(CRect(0, 0, 200, 0), this, kLoadSaveMenuTag, nullptr, nullptr,
@@ -147,7 +149,8 @@ void ScorchwireEditor::setupUI() {
    burger->action = [this] { showSettings(); };
    main->addView(burger);
 
-   addCaption(main, CRect(22, 36, 322, 72), "SCORCHWIRE", titleFont);
+   // The title's box ends before the preset arrows, which it would otherwise cover and keep from the pointer.
+   addCaption(main, CRect(46, 36, 298, 72), "SCORCHWIRE", titleFont);
    // Headings centre on the row of controls below them: the drive knob (400), the right-hand knobs (660).
    addCaption(main, CRect(360, 120, 440, 156), "DISTORTION", headingFont);
    addCaption(main, CRect(365, 325, 435, 361), "DRIVE", bigCaptionFont);

@@ -1,5 +1,6 @@
 #include "scorchwireeditor.h"
 
+#include "controls/ArrowButton.h"
 #include "linux-vstgui-adapter.h"
 #include "scorchwire-editor-size.h"
 #include "scorchwire-log.h"
@@ -158,9 +159,16 @@ void ScorchwireEditor::controlEndEdit(CControl* control) {
 
 // ---- mouse, drags and text fields ----
 
-void ScorchwireEditor::onMouseEntered(CView*, CFrame*) {}
+// The invisible preset menu lies over its arrow and takes the pointer: the arrow shows the hover for it.
+void ScorchwireEditor::onMouseEntered(CView* view, CFrame*) {
+   if (view == presetMenu && presetMenuArrow)
+      presetMenuArrow->setHovered(true);
+}
 
-void ScorchwireEditor::onMouseExited(CView*, CFrame*) {}
+void ScorchwireEditor::onMouseExited(CView* view, CFrame*) {
+   if (view == presetMenu && presetMenuArrow)
+      presetMenuArrow->setHovered(false);
+}
 
 CMouseEventResult ScorchwireEditor::onMouseMoved(CFrame*, const CPoint&, const CButtonState&) {
    return kMouseEventNotHandled;

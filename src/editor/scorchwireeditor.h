@@ -8,6 +8,7 @@
 
 #include "vstgui/vstgui.h"
 
+class ArrowButton;
 class Knob;
 class Oscilloscope;
 class TouchDisplay;
@@ -173,6 +174,7 @@ public:
    VSTGUI::CViewContainer* settingsView = nullptr;
    // The preset folder's menu (tag 16384) and the load/save pop-up (tag 16385).
    VSTGUI::COptionMenu* presetMenu = nullptr;
+   ArrowButton* presetMenuArrow = nullptr; // the arrow under presetMenu, lit while the pointer is on the menu
    VSTGUI::COptionMenu* loadSaveMenu = nullptr;
    // The field of a rename in progress, owned by the frame's modal session; null otherwise.
    VSTGUI::CTextEdit* renameEdit = nullptr;

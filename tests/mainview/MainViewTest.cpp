@@ -420,6 +420,28 @@ TEST_F(MainView, ScopeAndMetersShowWhatTheyAreFed) {
    EXPECT_NE(image.at(45, 394), kTheme);
 }
 
+// Each preset arrow lights while the pointer is over it, also the two under the title's box and the one
+// under the invisible preset menu, and goes back to grey when the pointer leaves.
+TEST_F(MainView, PresetArrowsLightOnHover) {
+   constexpr uint32_t kIdle = 0x646464, kHover = 0x969696;
+   ASSERT_TRUE(open());
+   const struct {
+      const char* arrow;
+      int x, y; // a pixel inside the triangle
+   } arrows[] = {{"previous", 307, 56}, {"next", 317, 56}, {"preset menu", 490, 54}};
+   for (const auto& a : arrows) {
+      SCOPED_TRACE(a.arrow);
+      const auto colour = [&] {
+         return daw.capture().at(static_cast<uint32_t>(a.x), static_cast<uint32_t>(a.y));
+      };
+      EXPECT_EQ(colour(), kIdle);
+      xdotool(moveTo(a.x, a.y));
+      EXPECT_TRUE(pumpUntil({&daw}, [&] { return colour() == kHover; })) << "not lit on hover";
+      xdotool(moveTo(400, 450));
+      EXPECT_TRUE(pumpUntil({&daw}, [&] { return colour() == kIdle; })) << "still lit after leaving";
+   }
+}
+
 // With Quadrafuzz the DistPrm2 knob, captioned "N/A", is dimmed (no pixel keeps the theme colour) and
 // ignores drags and resets: nothing reaches the host. Another type brings it back.
 TEST_F(MainView, TheNotApplicableKnobIsDimmedAndIgnoresInput) {

@@ -54,13 +54,18 @@ CMouseEventResult ArrowButton::onMouseUp(CPoint&, const CButtonState&) {
 }
 
 CMouseEventResult ArrowButton::onMouseEntered(CPoint&, const CButtonState&) {
-   hovered = true;
-   invalid();
+   setHovered(true);
    return kMouseEventHandled;
 }
 
 CMouseEventResult ArrowButton::onMouseExited(CPoint&, const CButtonState&) {
-   hovered = false;
-   invalid();
+   setHovered(false);
    return kMouseEventHandled;
+}
+
+void ArrowButton::setHovered(bool isHovered) {
+   if (hovered == isHovered)
+      return;
+   hovered = isHovered;
+   invalid();
 }

@@ -20,6 +20,8 @@ public:
                                             const VSTGUI::CButtonState& buttons) override;
    VSTGUI::CMouseEventResult onMouseExited(VSTGUI::CPoint& where,
                                            const VSTGUI::CButtonState& buttons) override;
+   // Lights or clears the hover look; also for a view lying over the arrow that takes the pointer.
+   void setHovered(bool isHovered);
 
    EditorAction action;
    int direction = kLeft;
