@@ -4,8 +4,41 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cstdio>
 
 extern char** environ;
+
+namespace {
+
+constexpr const char* kManualPage = "Manual/index.html";
+
+bool isUnreserved(unsigned char c) {
+   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+          c == '.' || c == '_' || c == '~' || c == '/';
+}
+
+} // namespace
+
+std::string manualAddress(const std::string& resourceFolder) {
+   std::string path = resourceFolder;
+   if (path.empty() || path.back() != '/')
+      path += '/';
+   return fileAddress(path + kManualPage);
+}
+
+std::string fileAddress(const std::string& path) {
+   std::string address = "file://";
+   for (const unsigned char c : path) {
+      if (isUnreserved(c)) {
+         address += static_cast<char>(c);
+      } else {
+         char escaped[4];
+         std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+         address += escaped;
+      }
+   }
+   return address;
+}
 
 // A double fork through the shell: the shell starts the program in the background and exits at once,
 // so the only wait is for the shell itself, by its own pid, and the host's handling of its other

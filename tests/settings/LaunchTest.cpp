@@ -1,5 +1,6 @@
 // The help buttons' way to the browser: the program runs with the address, the caller does not wait
-// for it, and it is not left as a child of the caller.
+// for it, and it is not left as a child of the caller; the address is the manual inside the built
+// bundle, as a local file.
 #include "SettingsTestSupport.h"
 
 #include "scorchwireeditor-launch.h"
@@ -40,14 +41,25 @@ bool waitFor(const std::function<bool()>& condition) {
    return condition();
 }
 
-// A stand-in browser that writes its pid and its argument, then stays until told to go.
+// A stand-in browser that writes its pid and its argument, then stays until told to go (or until its
+// folder is gone).
+struct StandInBrowser {
+   explicit StandInBrowser(const fs::path& dir)
+       : program(dir / "browser"), seen(dir / "seen"), go(dir / "go") {
+      writeText(program, "#!/bin/sh\necho $$ \"$1\" > '" + seen.string() + ".tmp'\nmv '" + seen.string() +
+                             ".tmp' '" + seen.string() + "'\nwhile [ -e '" + seen.string() +
+                             "' ] && [ ! -e '" + go.string() + "' ]; do sleep 0.05; done\n");
+      fs::permissions(program, fs::perms::owner_all);
+   }
+   ~StandInBrowser() { writeText(go, ""); }
+
+   fs::path program, seen, go;
+};
+
 TEST(LaunchDetached, ProgramRunsWithTheAddressAndIsNotTheCallersChild) {
    TempFolder dir("launch");
-   const fs::path program = dir.path() / "browser", seen = dir.path() / "seen", go = dir.path() / "go";
-   writeText(program, "#!/bin/sh\necho $$ \"$1\" > '" + seen.string() + ".tmp'\nmv '" + seen.string() +
-                          ".tmp' '" + seen.string() + "'\nwhile [ ! -e '" + go.string() +
-                          "' ]; do sleep 0.05; done\n");
-   fs::permissions(program, fs::perms::owner_all);
+   StandInBrowser standIn(dir.path());
+   const fs::path &program = standIn.program, &seen = standIn.seen, &go = standIn.go;
 
    ASSERT_TRUE(launchDetached(program.string(), "https://example.invalid/a b?c=d"));
    ASSERT_TRUE(waitFor([&] { return fs::exists(seen); }));
@@ -69,6 +81,49 @@ TEST(LaunchDetached, ProgramRunsWithTheAddressAndIsNotTheCallersChild) {
       const char state = processInfo(browser).state;
       return state == 0 || state == 'Z';
    }));
+}
+
+// Paths with spaces, percent signs, hashes and non-ASCII names must reach the browser as the same file.
+TEST(ManualAddress, EncodesThePathAsALocalFileAddress) {
+   const struct {
+      std::string path, address;
+   } cases[] = {
+       {"/opt/plug-ins/Scorchwire/Contents/Resources/x_y~1.html",
+        "file:///opt/plug-ins/Scorchwire/Contents/Resources/x_y~1.html"},
+       {"/home/a b/100%#?.html", "file:///home/a%20b/100%25%23%3F.html"},
+       {"/home/J\xc3\xb6rg/m.html", "file:///home/J%C3%B6rg/m.html"},
+   };
+   for (const auto& c : cases)
+      EXPECT_EQ(fileAddress(c.path), c.address) << c.path;
+   EXPECT_EQ(manualAddress("/b/Contents/Resources/"), "file:///b/Contents/Resources/Manual/index.html");
+   EXPECT_EQ(manualAddress("/b/Contents/Resources"), "file:///b/Contents/Resources/Manual/index.html");
+}
+
+// What the help buttons hand the browser for the built bundle: a local page that is there, with the
+// style sheet it links beside it.
+TEST(ManualAddress, TheBrowserGetsTheManualOfTheBuiltBundle) {
+   const fs::path resources = fs::path(SCORCHWIRE_BUNDLE_DIR) / "Contents" / "Resources";
+   const fs::path page = resources / "Manual" / "index.html";
+   TempFolder dir("manual");
+   StandInBrowser standIn(dir.path());
+
+   ASSERT_TRUE(launchDetached(standIn.program.string(), manualAddress(resources.string() + "/")));
+   ASSERT_TRUE(waitFor([&] { return fs::exists(standIn.seen); }));
+   std::istringstream line(readText(standIn.seen));
+   pid_t browser = 0;
+   std::string argument;
+   line >> browser;
+   std::getline(line >> std::ws, argument);
+   EXPECT_EQ(argument, "file://" + page.string());
+
+   ASSERT_TRUE(fs::is_regular_file(page));
+   const std::string html = readText(page);
+   EXPECT_NE(html.find("<title>Scorchwire"), std::string::npos);
+   EXPECT_NE(html.find("href=\"manual.css\""), std::string::npos);
+   EXPECT_TRUE(fs::is_regular_file(page.parent_path() / "manual.css"));
+   // Nothing from outside the bundle: the manual opens without a network.
+   EXPECT_EQ(html.find("http://"), std::string::npos);
+   EXPECT_EQ(html.find("https://"), std::string::npos);
 }
 
 } // namespace
