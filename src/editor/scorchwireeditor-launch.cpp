@@ -2,9 +2,11 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -38,6 +40,25 @@ std::string fileAddress(const std::string& path) {
       }
    }
    return address;
+}
+
+std::optional<std::string> findProgram(const std::string& name) {
+   const char* path = std::getenv("PATH");
+   const std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+   size_t start = 0;
+   while (start <= folders.size()) {
+      size_t end = folders.find(':', start);
+      if (end == std::string::npos)
+         end = folders.size();
+      // An empty entry is the current folder, which a plug-in has no business searching.
+      if (end > start) {
+         const std::string candidate = folders.substr(start, end - start) + "/" + name;
+         if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+      }
+      start = end + 1;
+   }
+   return std::nullopt;
 }
 
 // A double fork through the shell: the shell starts the program in the background and exits at once,

@@ -9,8 +9,6 @@
 
 #include "mini/ini.h"
 
-#include <unistd.h>
-
 #include <optional>
 #include <string>
 
@@ -21,7 +19,7 @@ namespace {
 constexpr const char* kSettingsFileName = "/Scorchwire.conf";
 constexpr const char* kSection = "PluginUI";
 constexpr const char* kColorKey = "CurrentColor";
-constexpr const char* kBrowserOpener = "/usr/bin/xdg-open";
+constexpr const char* kBrowserOpener = "xdg-open";
 
 // Without a home folder the editor runs on the default colour and writes nothing.
 std::optional<std::string> settingsFilePath() {
@@ -136,6 +134,8 @@ void ScorchwireEditor::hideSettings() {
 // nor does an editor that never learnt where its bundle lies.
 void ScorchwireEditor::openHelpUrl() {
    const std::string& resources = getPlatformFactory().asLinuxFactory()->getResourcePath();
-   if (!resources.empty() && ::access(kBrowserOpener, X_OK) == 0)
-      launchDetached(kBrowserOpener, manualAddress(resources));
+   if (resources.empty())
+      return;
+   if (const std::optional<std::string> opener = findProgram(kBrowserOpener))
+      launchDetached(*opener, manualAddress(resources));
 }

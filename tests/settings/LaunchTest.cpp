@@ -1,6 +1,7 @@
 // The help buttons' way to the browser: the program runs with the address, the caller does not wait
 // for it, and it is not left as a child of the caller; the address is the manual inside the built
-// bundle, as a local file.
+// bundle, as a local file; and both help buttons of the built bundle's settings page, clicked with
+// real input, hand that address to the xdg-open found on PATH.
 #include "SettingsTestSupport.h"
 
 #include "scorchwireeditor-launch.h"
@@ -9,11 +10,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <thread>
 
+using namespace editortest;
 using namespace settingstest;
 
 namespace {
@@ -44,8 +47,8 @@ bool waitFor(const std::function<bool()>& condition) {
 // A stand-in browser that writes its pid and its argument, then stays until told to go (or until its
 // folder is gone).
 struct StandInBrowser {
-   explicit StandInBrowser(const fs::path& dir)
-       : program(dir / "browser"), seen(dir / "seen"), go(dir / "go") {
+   explicit StandInBrowser(const fs::path& dir, const std::string& name = "browser")
+       : program(dir / name), seen(dir / "seen"), go(dir / "go") {
       writeText(program, "#!/bin/sh\necho $$ \"$1\" > '" + seen.string() + ".tmp'\nmv '" + seen.string() +
                              ".tmp' '" + seen.string() + "'\nwhile [ -e '" + seen.string() +
                              "' ] && [ ! -e '" + go.string() + "' ]; do sleep 0.05; done\n");
@@ -55,6 +58,16 @@ struct StandInBrowser {
 
    fs::path program, seen, go;
 };
+
+// The argument the stand-in browser was started with, once it has written it.
+std::string argumentSeen(const StandInBrowser& standIn) {
+   std::istringstream line(readText(standIn.seen));
+   pid_t browser = 0;
+   std::string argument;
+   line >> browser;
+   std::getline(line >> std::ws, argument);
+   return argument;
+}
 
 TEST(LaunchDetached, ProgramRunsWithTheAddressAndIsNotTheCallersChild) {
    TempFolder dir("launch");
@@ -109,12 +122,7 @@ TEST(ManualAddress, TheBrowserGetsTheManualOfTheBuiltBundle) {
 
    ASSERT_TRUE(launchDetached(standIn.program.string(), manualAddress(resources.string() + "/")));
    ASSERT_TRUE(waitFor([&] { return fs::exists(standIn.seen); }));
-   std::istringstream line(readText(standIn.seen));
-   pid_t browser = 0;
-   std::string argument;
-   line >> browser;
-   std::getline(line >> std::ws, argument);
-   EXPECT_EQ(argument, "file://" + page.string());
+   EXPECT_EQ(argumentSeen(standIn), "file://" + page.string());
 
    ASSERT_TRUE(fs::is_regular_file(page));
    const std::string html = readText(page);
@@ -124,6 +132,58 @@ TEST(ManualAddress, TheBrowserGetsTheManualOfTheBuiltBundle) {
    // Nothing from outside the bundle: the manual opens without a network.
    EXPECT_EQ(html.find("http://"), std::string::npos);
    EXPECT_EQ(html.find("https://"), std::string::npos);
+}
+
+// PATH with one folder in front of it for the object's life.
+class ScopedPathFront {
+public:
+   explicit ScopedPathFront(const fs::path& folder) {
+      if (const char* old = std::getenv("PATH"))
+         previous = old;
+      ::setenv("PATH", (folder.string() + ":" + previous).c_str(), 1);
+   }
+   ~ScopedPathFront() { ::setenv("PATH", previous.c_str(), 1); }
+
+private:
+   std::string previous;
+};
+
+void clickAt(EditorHost& daw, int x, int y) {
+   const std::string command = "xdotool mousemove --window " + std::to_string(daw.window->id()) + " " +
+                               std::to_string(x) + " " + std::to_string(y) + " click 1";
+   ASSERT_EQ(std::system(command.c_str()), 0) << command;
+   settle({&daw});
+}
+
+// "?" in the page's header and "OPEN MANUAL" on its "ABOUT" tab, clicked in the built bundle at 1x:
+// each starts the browser once with the bundle's own manual.
+TEST(HelpButtons, OpenTheBundledManualWithTheOpenerOnPath) {
+   TempFolder dir("help"), home("help-home");
+   ScopedHome scopedHome(home.path());
+   StandInBrowser standIn(dir.path(), "xdg-open");
+   ScopedPathFront path(dir.path());
+   const std::string expected =
+       "file://" + fs::canonical(SCORCHWIRE_BUNDLE_DIR).string() + "/Contents/Resources/Manual/index.html";
+
+   EditorHost daw;
+   ASSERT_TRUE(daw.open(1.0));
+   settle({&daw});
+   // Each click starts the browser once; the stand-in goes when its note is removed, so the next
+   // click must write a new one.
+   const auto expectBrowserStarted = [&](const char* button) {
+      ASSERT_TRUE(pumpUntil({&daw}, [&] { return fs::exists(standIn.seen); })) << button;
+      EXPECT_EQ(argumentSeen(standIn), expected) << button;
+      fs::remove(standIn.seen);
+   };
+   clickAt(daw, 729, 55); // the three-bar button opens the page
+   clickAt(daw, 24, 18);  // "?"
+   expectBrowserStarted("?");
+   clickAt(daw, 600, 48); // the "ABOUT" tab
+   clickAt(daw, 90, 354); // "OPEN MANUAL"
+   expectBrowserStarted("OPEN MANUAL");
+   // No further browser turns up.
+   pump({&daw}, 300);
+   EXPECT_FALSE(fs::exists(standIn.seen));
 }
 
 } // namespace
