@@ -1,6 +1,7 @@
 #include "scorchwireeditor-launch.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,11 @@ extern char** environ;
 namespace {
 
 constexpr const char* kManualPage = "Manual/index.html";
+
+bool isExecutableFile(const std::string& path) {
+   struct stat info {};
+   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
 
 bool isUnreserved(unsigned char c) {
    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -53,7 +59,7 @@ std::optional<std::string> findProgram(const std::string& name) {
       // An empty entry is the current folder, which a plug-in has no business searching.
       if (end > start) {
          const std::string candidate = folders.substr(start, end - start) + "/" + name;
-         if (::access(candidate.c_str(), X_OK) == 0)
+         if (isExecutableFile(candidate))
             return candidate;
       }
       start = end + 1;

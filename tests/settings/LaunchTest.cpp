@@ -134,19 +134,36 @@ TEST(ManualAddress, TheBrowserGetsTheManualOfTheBuiltBundle) {
    EXPECT_EQ(html.find("https://"), std::string::npos);
 }
 
-// PATH with one folder in front of it for the object's life.
-class ScopedPathFront {
+// PATH set to a value for the object's life.
+class ScopedPath {
 public:
-   explicit ScopedPathFront(const fs::path& folder) {
+   explicit ScopedPath(const std::string& value) {
       if (const char* old = std::getenv("PATH"))
          previous = old;
-      ::setenv("PATH", (folder.string() + ":" + previous).c_str(), 1);
+      ::setenv("PATH", value.c_str(), 1);
    }
-   ~ScopedPathFront() { ::setenv("PATH", previous.c_str(), 1); }
+   ~ScopedPath() { ::setenv("PATH", previous.c_str(), 1); }
 
 private:
    std::string previous;
 };
+
+// The opener is the first executable file of that name on PATH: a folder of that name, a file that
+// cannot run and an empty entry are passed over.
+TEST(FindProgram, TakesTheFirstExecutableFileOnPath) {
+   TempFolder dir("find");
+   const fs::path folder = dir.path() / "a", plain = dir.path() / "b", runs = dir.path() / "c";
+   fs::create_directories(folder / "opener");
+   fs::create_directories(plain);
+   writeText(plain / "opener", "#!/bin/sh\n");
+   fs::create_directories(runs);
+   writeText(runs / "opener", "#!/bin/sh\n");
+   fs::permissions(runs / "opener", fs::perms::owner_all);
+
+   const ScopedPath path(folder.string() + "::" + plain.string() + ":" + runs.string());
+   EXPECT_EQ(findProgram("opener"), (runs / "opener").string());
+   EXPECT_EQ(findProgram("no-such-opener"), std::nullopt);
+}
 
 void clickAt(EditorHost& daw, int x, int y) {
    const std::string command = "xdotool mousemove --window " + std::to_string(daw.window->id()) + " " +
@@ -161,7 +178,8 @@ TEST(HelpButtons, OpenTheBundledManualWithTheOpenerOnPath) {
    TempFolder dir("help"), home("help-home");
    ScopedHome scopedHome(home.path());
    StandInBrowser standIn(dir.path(), "xdg-open");
-   ScopedPathFront path(dir.path());
+   const char* inherited = std::getenv("PATH");
+   const ScopedPath path(dir.path().string() + ":" + (inherited ? inherited : ""));
    const std::string expected =
        "file://" + fs::canonical(SCORCHWIRE_BUNDLE_DIR).string() + "/Contents/Resources/Manual/index.html";
 
