@@ -9,8 +9,6 @@
 
 #include "mini/ini.h"
 
-#include <unistd.h>
-
 #include <optional>
 #include <string>
 
@@ -21,8 +19,7 @@ namespace {
 constexpr const char* kSettingsFileName = "/Scorchwire.conf";
 constexpr const char* kSection = "PluginUI";
 constexpr const char* kColorKey = "CurrentColor";
-constexpr const char* kManualAddress = "https://www.tonequarry.com/scorchwire/manual";
-constexpr const char* kBrowserOpener = "/usr/bin/xdg-open";
+constexpr const char* kBrowserOpener = "xdg-open";
 
 // Without a home folder the editor runs on the default colour and writes nothing.
 std::optional<std::string> settingsFilePath() {
@@ -132,8 +129,13 @@ void ScorchwireEditor::hideSettings() {
       settingsView->setVisible(false);
 }
 
-// Desktops without the freedesktop opener get nothing: there is no other portable way to a browser.
+// The manual ships inside the bundle, so it opens without a network and always matches this build.
+// Desktops without the freedesktop opener get nothing: there is no other portable way to a browser;
+// nor does an editor that never learnt where its bundle lies.
 void ScorchwireEditor::openHelpUrl() {
-   if (::access(kBrowserOpener, X_OK) == 0)
-      launchDetached(kBrowserOpener, kManualAddress);
+   const std::string& resources = getPlatformFactory().asLinuxFactory()->getResourcePath();
+   if (resources.empty())
+      return;
+   if (const std::optional<std::string> opener = findProgram(kBrowserOpener))
+      launchDetached(*opener, manualAddress(resources));
 }
