@@ -75,9 +75,9 @@ public:
    double hostLoopStartPos = 0.0;
    double hostLoopEndPos = 0.0;
 
-   // last post-filter output; the switch crossfades start from it
-   double lastPostFilterLeft = 0.0;
-   double lastPostFilterRight = 0.0;
+   // last sample output, after the crossfade stage; a switch's crossfade starts from it
+   float lastOutputLeft = 0.0f;
+   float lastOutputRight = 0.0f;
 
    EngineShared shared;
    // The stored value of a parameter, as the stages read it.
@@ -143,10 +143,9 @@ public:
    };
    DistoOversampling distoOversampling;
 
-   // ---- compressor and switch crossfades (ScorchwireFXMix.cpp) ----
-   Crossfader2 distoFade;
-   Crossfader2 preFilterFade;
-   Crossfader2 compressorFade;
+   // ---- compressor and switch crossfade (ScorchwireFXMix.cpp) ----
+   // One crossfade for every switch: type, pre-filter type and PUNCH on/off.
+   Crossfader2 switchFade;
    Compressor compressor;
    void startPendingCrossfades();
    void processCompressor(float** buffers, int n);

@@ -53,7 +53,7 @@ TEST(ScorchwireFXFeeds, EmptyBlockZeroesThePeaksOnly) {
    fx.resume(44100.0, 256);
    Stereo s(300, 0.5f);
    processInBlocks(fx, s);
-   const double lastLeft = fx.lastPostFilterLeft;
+   const float lastLeft = fx.lastOutputLeft;
    const int written = fx.shared.scopeWrite.load();
    float* b[2] = {s.left.data(), s.right.data()};
    fx.process(b, b, 0);
@@ -61,7 +61,7 @@ TEST(ScorchwireFXFeeds, EmptyBlockZeroesThePeaksOnly) {
    fx.readPeaks(peaks);
    EXPECT_EQ(peaks[0], 0.0f);
    EXPECT_EQ(peaks[1], 0.0f);
-   EXPECT_EQ(fx.lastPostFilterLeft, lastLeft);
+   EXPECT_EQ(fx.lastOutputLeft, lastLeft);
    EXPECT_EQ(fx.shared.scopeWrite.load(), written);
 }
 
