@@ -166,11 +166,15 @@ public:
    static constexpr int kScopeRingSize = EngineShared::kScopeRingSize;
    void feedScope(float** buffers, int n);
    void feedMeter(float** buffers, int n);
+   // audio thread: each channel's largest peak since the reader saw it, and the version raising it
+   float meterHeld[2] = {};
+   uint32_t meterRaisedAt[2] = {};
    // Main thread: copies the scope samples written since the last call into dest (room for
    // kScopeRingSize - 1 bytes) and returns their count, 0 when nothing new arrived.
    int readScope(char* dest);
-   // Main thread: the peaks of the last processed block, left then right.
-   void readPeaks(float* peaks) const;
+   // Main thread: each channel's largest peak since the previous call, left then right; a peak
+   // shows in exactly one call.
+   void readPeaks(float* peaks);
 
    // kept for the editor's preset bar; no stage reads them
    std::string presetName = "Default";
