@@ -8,7 +8,7 @@
 // member is touched by both while processing runs. Both threads set parameters (host events and
 // editor changes on the audio thread; editor automation, state and presets on the main thread);
 // the audio thread alone writes the meter peaks and the scope ring, the main thread alone moves the
-// scope's read index. No lock anywhere: every value is one lock-free atomic.
+// scope's read index and acknowledges the meter. No lock anywhere: every value is one lock-free atomic.
 struct EngineShared {
    static constexpr int kScopeRingSize = 16384;
 
@@ -29,12 +29,24 @@ struct EngineShared {
    std::atomic<bool> preFilterFadePending{false};
    std::atomic<bool> compressorFadePending{false};
 
-   // Meter and scope feeds, single writer each: the audio thread writes the peaks, the ring and
-   // scopeWrite; the main thread writes scopeRead. Stores are release, loads of the other side's
-   // values acquire, so a ring byte is complete before its index is seen and copied before its slot
-   // is reused.
-   std::atomic<float> peakLeft{0.0f};
-   std::atomic<float> peakRight{0.0f};
+   // Meter feed: each channel's largest peak since the main thread last read it, single writer
+   // each. The audio thread writes meterPeaks, meterRaisedAt (the version at which each peak was
+   // last raised) and meterVersion: odd while it stores the others, then the next even number with
+   // release. The main thread reads them between two equal even versions (acquire, fence) and
+   // writes the version it read to meterReadVersion, relaxed: that guards no memory. The audio
+   // thread starts a channel afresh once the reader has read a version at or after the one that
+   // raised its peak, so no peak is dropped unread; the reader takes a peak only when it was raised
+   // after its previous read, so none shows twice. Blocks published between the reader's read and
+   // the audio thread's next look at meterReadVersion fold into the peak just shown when they stay
+   // below it.
+   std::atomic<float> meterPeaks[2] = {};
+   std::atomic<uint32_t> meterRaisedAt[2] = {};
+   std::atomic<uint32_t> meterVersion{0};
+   std::atomic<uint32_t> meterReadVersion{0};
+
+   // Scope feed, single writer each: the audio thread writes the ring and scopeWrite, the main
+   // thread scopeRead. Stores are release, loads of the other side's values acquire, so a ring byte
+   // is complete before its index is seen and copied before its slot is reused.
    char scopeRing[kScopeRingSize] = {};
    std::atomic<int> scopeWrite{0};
    std::atomic<int> scopeRead{0};

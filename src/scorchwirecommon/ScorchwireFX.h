@@ -75,9 +75,9 @@ public:
    double hostLoopStartPos = 0.0;
    double hostLoopEndPos = 0.0;
 
-   // last post-filter output; the switch crossfades start from it
-   double lastPostFilterLeft = 0.0;
-   double lastPostFilterRight = 0.0;
+   // last sample output, after the crossfade stage; a switch's crossfade starts from it
+   float lastOutputLeft = 0.0f;
+   float lastOutputRight = 0.0f;
 
    EngineShared shared;
    // The stored value of a parameter, as the stages read it.
@@ -143,10 +143,9 @@ public:
    };
    DistoOversampling distoOversampling;
 
-   // ---- compressor and switch crossfades (ScorchwireFXMix.cpp) ----
-   Crossfader2 distoFade;
-   Crossfader2 preFilterFade;
-   Crossfader2 compressorFade;
+   // ---- compressor and switch crossfade (ScorchwireFXMix.cpp) ----
+   // One crossfade for every switch: type, pre-filter type and PUNCH on/off.
+   Crossfader2 switchFade;
    Compressor compressor;
    void startPendingCrossfades();
    void processCompressor(float** buffers, int n);
@@ -167,11 +166,15 @@ public:
    static constexpr int kScopeRingSize = EngineShared::kScopeRingSize;
    void feedScope(float** buffers, int n);
    void feedMeter(float** buffers, int n);
+   // audio thread: each channel's largest peak since the reader saw it, and the version raising it
+   float meterHeld[2] = {};
+   uint32_t meterRaisedAt[2] = {};
    // Main thread: copies the scope samples written since the last call into dest (room for
    // kScopeRingSize - 1 bytes) and returns their count, 0 when nothing new arrived.
    int readScope(char* dest);
-   // Main thread: the peaks of the last processed block, left then right.
-   void readPeaks(float* peaks) const;
+   // Main thread: each channel's largest peak since the previous call, left then right; a peak
+   // shows in exactly one call.
+   void readPeaks(float* peaks);
 
    // kept for the editor's preset bar; no stage reads them
    std::string presetName = "Default";

@@ -1,5 +1,6 @@
 #include "ScorchwireFX.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -41,9 +42,28 @@ void ScorchwireFX::feedScope(float** buffers, int n) {
    }
 }
 
+// Each channel holds its largest peak until the reader has seen it: a held peak raised at version
+// v was seen once the reader read v or later (versions compared as distances back from the
+// latest, so they may wrap). The peaks are stored between an odd and an even version.
 void ScorchwireFX::feedMeter(float** buffers, int n) {
-   shared.peakLeft.store(peakOf(buffers[0], n), std::memory_order_release);
-   shared.peakRight.store(peakOf(buffers[1], n), std::memory_order_release);
+   const uint32_t published = shared.meterVersion.load(std::memory_order_relaxed);
+   const uint32_t read = shared.meterReadVersion.load(std::memory_order_relaxed);
+   const uint32_t next = published + 2;
+   for (int ch = 0; ch < 2; ++ch) {
+      const float peak = peakOf(buffers[ch], n);
+      const bool seen = published - read <= published - meterRaisedAt[ch];
+      if (seen || peak > meterHeld[ch]) {
+         meterHeld[ch] = peak;
+         meterRaisedAt[ch] = next;
+      }
+   }
+   shared.meterVersion.store(published + 1, std::memory_order_relaxed);
+   std::atomic_thread_fence(std::memory_order_release);
+   for (int ch = 0; ch < 2; ++ch) {
+      shared.meterPeaks[ch].store(meterHeld[ch], std::memory_order_relaxed);
+      shared.meterRaisedAt[ch].store(meterRaisedAt[ch], std::memory_order_relaxed);
+   }
+   shared.meterVersion.store(next, std::memory_order_release);
 }
 
 int ScorchwireFX::readScope(char* dest) {
@@ -58,7 +78,24 @@ int ScorchwireFX::readScope(char* dest) {
    return count;
 }
 
-void ScorchwireFX::readPeaks(float* peaks) const {
-   peaks[0] = shared.peakLeft.load(std::memory_order_acquire);
-   peaks[1] = shared.peakRight.load(std::memory_order_acquire);
+// Retries while the audio thread is storing (odd version) or stored in between (versions differ).
+// A channel whose peak was raised no later than the previous call has nothing new: it reads 0.
+void ScorchwireFX::readPeaks(float* peaks) {
+   const uint32_t previous = shared.meterReadVersion.load(std::memory_order_relaxed);
+   uint32_t before = 0;
+   uint32_t after = 0;
+   uint32_t raisedAt[2] = {};
+   do {
+      before = shared.meterVersion.load(std::memory_order_acquire);
+      for (int ch = 0; ch < 2; ++ch) {
+         peaks[ch] = shared.meterPeaks[ch].load(std::memory_order_relaxed);
+         raisedAt[ch] = shared.meterRaisedAt[ch].load(std::memory_order_relaxed);
+      }
+      std::atomic_thread_fence(std::memory_order_acquire);
+      after = shared.meterVersion.load(std::memory_order_relaxed);
+   } while (before != after || (before & 1u) != 0);
+   for (int ch = 0; ch < 2; ++ch)
+      if (before - raisedAt[ch] >= before - previous)
+         peaks[ch] = 0.0f;
+   shared.meterReadVersion.store(before, std::memory_order_relaxed);
 }

@@ -85,10 +85,6 @@ void ScorchwireFX::processPostFilter(float** buffers, int n) {
       left[i] = postFilterLeft.work(left[i], c, 0.0f, 1);
       right[i] = postFilterRight.work(right[i], c, 0.0f, 1);
    }
-   if (n > 0) {
-      lastPostFilterLeft = left[n - 1];
-      lastPostFilterRight = right[n - 1];
-   }
 }
 
 // Smoothers restart from 0, so after activation the cutoffs open from their lowest setting.

@@ -1,19 +1,18 @@
 #include "ScorchwireFX.h"
 
-// Each pending switch starts from the last post-filter output. The flags are set from either
-// thread; exchange clears a flag without losing a switch marked in between.
+#include <cmath>
+
+// Any pending switch restarts the one crossfade from the last sample output, superseding a fade
+// still running. The flags are set from either thread; exchange clears a flag without losing a
+// switch marked in between, and all three are taken so none is left for a later block.
 void ScorchwireFX::startPendingCrossfades() {
-   const float left = static_cast<float>(lastPostFilterLeft);
-   const float right = static_cast<float>(lastPostFilterRight);
-   auto startIfPending = [left, right](Crossfader2& fade, auto& pending) {
-      if (pending.exchange(false, std::memory_order_relaxed)) {
-         fade.setFadeOutBuffer(left, right);
-         fade.start();
-      }
-   };
-   startIfPending(distoFade, shared.distoFadePending);
-   startIfPending(preFilterFade, shared.preFilterFadePending);
-   startIfPending(compressorFade, shared.compressorFadePending);
+   const bool disto = shared.distoFadePending.exchange(false, std::memory_order_relaxed);
+   const bool preFilter = shared.preFilterFadePending.exchange(false, std::memory_order_relaxed);
+   const bool compressorSwitch = shared.compressorFadePending.exchange(false, std::memory_order_relaxed);
+   if (!disto && !preFilter && !compressorSwitch)
+      return;
+   switchFade.setFadeOutBuffer(lastOutputLeft, lastOutputRight);
+   switchFade.start();
 }
 
 // PUNCH is bypassed entirely at 0.0; its smoother and limiter gain then wait where they were.
@@ -24,27 +23,22 @@ void ScorchwireFX::processCompressor(float** buffers, int n) {
       compressor.work(buffers[0], buffers[1], n);
 }
 
-// At most one crossfade acts on a sample, the pre-filter one first, then the distortion one,
-// then the compressor one; each uses its entries 0 to length - 2.
+// The crossfade uses its entries 0 to length - 2. The block's final frame is what the next switch
+// fades out from; a non-finite one (a poisoned block passing through) counts as silence.
 void ScorchwireFX::processCrossfade(float** buffers, int n) {
    float* left = buffers[0];
    float* right = buffers[1];
-   for (int i = 0; i < n; ++i) {
-      if (preFilterFade.position < preFilterFade.length - 1)
-         preFilterFade.process(left[i], right[i]);
-      else if (distoFade.position < distoFade.length - 1)
-         distoFade.process(left[i], right[i]);
-      else if (compressorFade.position < compressorFade.length - 1)
-         compressorFade.process(left[i], right[i]);
+   for (int i = 0; i < n && switchFade.position < switchFade.length - 1; ++i)
+      switchFade.process(left[i], right[i]);
+   if (n > 0) {
+      lastOutputLeft = std::isfinite(left[n - 1]) ? left[n - 1] : 0.0f;
+      lastOutputRight = std::isfinite(right[n - 1]) ? right[n - 1] : 0.0f;
    }
 }
 
 // Stops any crossfade in progress.
 void ScorchwireFX::resumeCrossfades() {
-   const int rate = static_cast<int>(sampleRate);
-   distoFade.setSamplerate(rate);
-   preFilterFade.setSamplerate(rate);
-   compressorFade.setSamplerate(rate);
+   switchFade.setSamplerate(static_cast<int>(sampleRate));
 }
 
 void ScorchwireFX::resumeCompressor() {

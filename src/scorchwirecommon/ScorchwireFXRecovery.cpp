@@ -54,6 +54,4 @@ void ScorchwireFX::recoverPostFilter(float** buffers, int n) {
       return;
    postFilterLeft.clear_filter();
    postFilterRight.clear_filter();
-   lastPostFilterLeft = 0.0;
-   lastPostFilterRight = 0.0;
 }

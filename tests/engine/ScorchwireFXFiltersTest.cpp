@@ -206,19 +206,6 @@ TEST(ScorchwireFXPostFilter, FullAbsorptionDarkensAndZeroIsFlat) {
    }
 }
 
-TEST(ScorchwireFXPostFilter, RecordsTheLastOutputOfNonEmptyBlocks) {
-   ScorchwireFX fx;
-   fx.resume(kRate, 256);
-   Stereo s(64, 0.5f);
-   std::fill(s.right.begin(), s.right.end(), -0.25f);
-   postFilter(fx, s);
-   EXPECT_EQ(fx.lastPostFilterLeft, static_cast<double>(s.left.back()));
-   EXPECT_EQ(fx.lastPostFilterRight, static_cast<double>(s.right.back()));
-   float* empty[2] = {s.left.data(), s.right.data()};
-   fx.processPostFilter(empty, 0);
-   EXPECT_EQ(fx.lastPostFilterLeft, static_cast<double>(s.left.back())) << "an empty block keeps it";
-}
-
 TEST(ScorchwireFXPostFilter, ActivationClearsThePostFilter) {
    ScorchwireFX fx;
    fx.resume(kRate, 256);

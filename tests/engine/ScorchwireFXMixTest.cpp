@@ -6,8 +6,11 @@
 #include <cmath>
 
 #include <atomic>
+#include <limits>
 #include <random>
+#include <set>
 #include <thread>
+#include <tuple>
 
 using namespace engine_harness;
 using namespace signal_tools;
@@ -28,11 +31,11 @@ void compressorStage(ScorchwireFX& fx, Stereo& s) {
    runInBlocks(s, 256, [&fx](float** b, int n) { fx.processCompressor(b, n); });
 }
 
-// Starts the pending crossfades and runs the crossfade stage over silence, the last post-filter
-// output being 1.0: what comes out is the fading ramp alone, zero wherever no crossfade acts.
+// Starts the pending crossfades and runs the crossfade stage over silence, the last output being
+// 1.0: what comes out is the fading ramp alone, zero wherever no crossfade acts.
 std::vector<float> crossfadeOverSilence(ScorchwireFX& fx, int frames) {
-   fx.lastPostFilterLeft = 1.0;
-   fx.lastPostFilterRight = -1.0;
+   fx.lastOutputLeft = 1.0f;
+   fx.lastOutputRight = -1.0f;
    Stereo s(static_cast<size_t>(frames));
    fx.startPendingCrossfades();
    runInBlocks(s, frames, [&fx](float** b, int n) { fx.processCrossfade(b, n); });
@@ -132,8 +135,8 @@ TEST(ScorchwireFXCrossfade, StartsOncePerChangedSettingAndNeverForAnUnchangedOne
        {"pre-filter type changed and changed back", {{3, 0.25}, {3, 0.0}}, 440},
        {"PUNCH 0.3 to 0.7", {{8, 0.7}}, 0},
        {"PUNCH 0.3 to 0.0", {{8, 0.0}}, 440},
-       {"pre-filter and distortion type together", {{3, 0.25}, {4, 0.5}}, 880},
-       {"all three switches together", {{3, 0.25}, {4, 0.5}, {8, 0.0}}, 1320},
+       {"pre-filter and distortion type together: one fade", {{3, 0.25}, {4, 0.5}}, 440},
+       {"all three switches together: one fade", {{3, 0.25}, {4, 0.5}, {8, 0.0}}, 440},
    };
    for (const auto& c : cases) {
       ScorchwireFX fx;
@@ -149,40 +152,29 @@ TEST(ScorchwireFXCrossfade, StartsOncePerChangedSettingAndNeverForAnUnchangedOne
    EXPECT_EQ(activeSamples(crossfadeOverSilence(fx, 4096)), 440) << "PUNCH 0.0 to 0.3";
 }
 
-// Crossfades started together run back to back, pre-filter first; one started later takes
-// priority and the one it interrupts resumes afterwards with its own ramp.
-TEST(ScorchwireFXCrossfade, PreFilterFadeComesFirstAndInterrupts) {
+// A switch during a running fade restarts it: the new ramp starts from the sample last output
+// (the fade's own mix, not the signal under it) and the old ramp is dropped.
+TEST(ScorchwireFXCrossfade, ANewSwitchTakesOverFromTheLastOutput) {
    ScorchwireFX fx;
    settled(fx);
    fx.setParameter(kDistortionType, 0.5);
+   const auto first = crossfadeOverSilence(fx, 100);
+   EXPECT_EQ(fx.lastOutputLeft, first.back()) << "the stage records its own last output";
+
    fx.setParameter(kPreFilterType, 0.25);
-   crossfadeOverSilence(fx, 440);
-   EXPECT_EQ(fx.preFilterFade.position, 440);
-   EXPECT_EQ(fx.distoFade.position, 0);
-   crossfadeOverSilence(fx, 440);
-   EXPECT_EQ(fx.distoFade.position, 440);
-
-   fx.setParameter(kDistortionType, 1.0);
-   fx.lastPostFilterLeft = 1.0;
    fx.startPendingCrossfades();
-   Stereo s(100);
+   Stereo s(441);
    float* b[2] = {s.left.data(), s.right.data()};
-   fx.processCrossfade(b, 100);
-   EXPECT_EQ(fx.distoFade.position, 100);
+   fx.processCrossfade(b, 441);
+   EXPECT_EQ(s.left[0], first.back()) << "continues from what was heard";
+   EXPECT_EQ(fx.switchFade.position, 440) << "one full fade from the new switch";
+   EXPECT_EQ(s.left[440], 0.0f) << "nothing of the old ramp is left";
 
-   fx.setParameter(kPreFilterType, 0.5);
-   fx.lastPostFilterLeft = 0.5;
-   fx.startPendingCrossfades();
-   Stereo t(441);
-   float* c[2] = {t.left.data(), t.right.data()};
-   fx.processCrossfade(c, 441);
-   EXPECT_EQ(fx.distoFade.position, 101) << "waits while the pre-filter fade runs";
-   EXPECT_EQ(t.left[0], 0.5f) << "the pre-filter fade has its own ramp";
-   // Entry 100 of the ramp from 1.0 (not of one from 0.5) against silence: 341/441 faded by
-   // 1 - sqrt(100/441), up to the float rounding the ramp gathers over 100 steps (each at most
-   // half a float step, 3e-8 near 1).
-   EXPECT_NEAR(t.left[440], 341.0 / 441 * (1 - std::sqrt(100.0 / 441)), 1e-5)
-       << "the distortion fade resumes with the ramp it started with";
+   fx.lastOutputLeft = std::numeric_limits<float>::quiet_NaN();
+   Stereo poisoned(1, std::numeric_limits<float>::quiet_NaN());
+   float* p[2] = {poisoned.left.data(), poisoned.right.data()};
+   fx.processCrossfade(p, 1);
+   EXPECT_EQ(fx.lastOutputLeft, 0.0f) << "a non-finite last frame fades out as silence";
 }
 
 TEST(ScorchwireFXCrossfade, ActivationStopsACrossfade) {
@@ -192,7 +184,7 @@ TEST(ScorchwireFXCrossfade, ActivationStopsACrossfade) {
    crossfadeOverSilence(fx, 100);
    fx.resume(48000.0, 256);
    EXPECT_EQ(activeSamples(crossfadeOverSilence(fx, 1000)), 0);
-   EXPECT_EQ(fx.preFilterFade.length, 480);
+   EXPECT_EQ(fx.switchFade.length, 480);
 }
 
 namespace {
@@ -257,6 +249,86 @@ TEST(ScorchwireFXCrossfade, SwitchingTypeUnderAFullScaleSineDoesNotClick) {
    EXPECT_GT(raw.during, std::max(raw.before, raw.after) + 5 * kClickMargin);
 }
 
+namespace {
+struct Setting {
+   double preFilter, type, punch;
+};
+
+void apply(ScorchwireFX& fx, const Setting& s) {
+   fx.setParameter(kPreFilterType, s.preFilter);
+   fx.setParameter(kDistortionType, s.type);
+   fx.setParameter(kPunch, s.punch);
+}
+
+constexpr int kOverlapBlock = 256;
+constexpr int kSettleBlocks = 86; // half a second: the filters have settled
+
+// A full-scale 100 Hz sine through the whole chain, starting at settings[0] and moving to
+// settings[k] at block firstSwitch + k - 1. Returns the left output.
+std::vector<float> renderWithSwitches(const std::vector<Setting>& settings, int blocks, int firstSwitch) {
+   ScorchwireFX fx;
+   apply(fx, settings[0]);
+   settled(fx);
+   const auto x = sine(100.0, 44100.0, blocks * kOverlapBlock);
+   Stereo s(x, x);
+   for (int b = 0; b < blocks; ++b) {
+      const int k = b - firstSwitch + 1;
+      if (k >= 1 && k < static_cast<int>(settings.size()))
+         apply(fx, settings[static_cast<size_t>(k)]);
+      float* buffers[2] = {s.left.data() + b * kOverlapBlock, s.right.data() + b * kOverlapBlock};
+      fx.process(buffers, buffers, kOverlapBlock);
+   }
+   return s.left;
+}
+
+// The largest step the signal takes on its own under any of the settings, each held throughout.
+float ownLargestStep(const std::vector<Setting>& settings, int blocks) {
+   float largest = 0.0f;
+   for (size_t k = 0; k < settings.size(); ++k) {
+      const auto& setting = settings[k];
+      const auto same = [&setting](const Setting& o) {
+         return o.preFilter == setting.preFilter && o.type == setting.type && o.punch == setting.punch;
+      };
+      if (std::find_if(settings.begin(), settings.begin() + static_cast<long>(k), same) !=
+          settings.begin() + static_cast<long>(k))
+         continue; // rendered already
+      const auto steady = renderWithSwitches({setting}, blocks, blocks);
+      largest = std::max(largest, largestStep(steady, kSettleBlocks * kOverlapBlock, steady.size()));
+   }
+   return largest;
+}
+} // namespace
+
+// Switches closer together than one fade: each new one takes over from the sample last output,
+// so the output never steps further than the signal itself plus the fade-in's first step.
+TEST(ScorchwireFXCrossfade, SwitchesCloserThanOneFadeDoNotClick) {
+   const Setting plain{0.0, 0.0, 0.0};
+   std::vector<Setting> everyBlock{plain};
+   for (int b = 0; b < 172; ++b) // one second of blocks
+      everyBlock.push_back({(b % 5) * 0.25, (b % 9) * 0.125, 0.0});
+   const struct {
+      const char* what;
+      std::vector<Setting> settings;
+   } cases[] = {
+       {"type, pre-filter and PUNCH in one block", {plain, {0.25, 0.5, 0.3}}},
+       {"type, then pre-filter one block later", {plain, {0.0, 0.5, 0.0}, {0.25, 0.5, 0.0}}},
+       {"two types one block apart", {plain, {0.0, 0.5, 0.0}, {0.0, 1.0, 0.0}}},
+       {"PUNCH on, then pre-filter one block later", {plain, {0.0, 0.0, 0.3}, {0.25, 0.0, 0.3}}},
+       {"a type and pre-filter switch every block for a second", everyBlock},
+   };
+   const int blocks = kSettleBlocks + 172 + 24;
+   for (const auto& c : cases) {
+      const float own = ownLargestStep(c.settings, blocks);
+      float step = 0.0f;
+      for (int firstSwitch = kSettleBlocks; firstSwitch < kSettleBlocks + 4; ++firstSwitch) {
+         const auto out = renderWithSwitches(c.settings, blocks, firstSwitch);
+         step = std::max(step, largestStep(out, firstSwitch * kOverlapBlock - 1, out.size()));
+      }
+      RecordProperty(c.what, std::to_string(step) + " against the signal's " + std::to_string(own));
+      EXPECT_LE(step, own + kClickMargin) << c.what << ": signal step " << own;
+   }
+}
+
 // Switches marked from the main thread while the audio thread processes: they keep being faded
 // in, the output stays finite and no mark is left behind once both threads are done.
 TEST(ConcurrencySwitches, MainThreadSwitchesWhileTheAudioThreadProcesses) {
@@ -273,7 +345,7 @@ TEST(ConcurrencySwitches, MainThreadSwitchesWhileTheAudioThreadProcesses) {
          for (float v : s.left)
             if (!std::isfinite(v))
                ADD_FAILURE() << "sample " << v << " in block " << b;
-         blocksEndingInAFade += fx.preFilterFade.position < fx.preFilterFade.length ? 1 : 0;
+         blocksEndingInAFade += fx.switchFade.position < fx.switchFade.length ? 1 : 0;
       }
       done = true;
    });
