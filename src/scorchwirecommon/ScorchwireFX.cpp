@@ -19,8 +19,9 @@ ScorchwireFX::ScorchwireFX() {
    for (int id = 0; id < kParamCount; ++id)
       shared.params[id].store(static_cast<float>(initialValueOf(static_cast<ParamId>(id))),
                               std::memory_order_relaxed);
-   setParameter(kDistortionParam2, 0.5);
-   setParameter(kDrive, 0.0);
+   // The distortion types take their two settings from the stored initial values.
+   setParameter(kDistortionParam2, initialValueOf(kDistortionParam2));
+   setParameter(kDrive, initialValueOf(kDrive));
    applyPendingDistoParams();
 }
 
