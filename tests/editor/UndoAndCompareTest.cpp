@@ -77,6 +77,7 @@ protected:
       daw.instance->flush(in, ignored);
       const bool created = daw.create([this] {
          editor = createInProcessEditor(instance);
+         getPlatformFactory().asLinuxFactory()->setResourcePath(SCORCHWIRE_BUNDLE_DIR "/Contents/Resources/");
          return true;
       });
       if (!created || !daw.attach())
@@ -263,6 +264,9 @@ TEST_F(UndoAndCompare, SwitchingAndCopyingTheTwoSettings) {
 
    click(kSlotBX, kBarY);
    expectGestures({{kDrive, 0.5}});
+   // UNDO_TEST_SCREENSHOTS names a folder to keep the editor in, B lit and undo enabled.
+   if (const char* keep = std::getenv("UNDO_TEST_SCREENSHOTS"))
+      savePng(daw.capture(), std::string(keep) + "/undo-bar.png");
    click(kCopyX, kBarY);
    click(kSlotAX, kBarY);
    EXPECT_EQ(editor->activeABSlot(), ABCompare::kA);

@@ -23,9 +23,9 @@ CColor BarButton::currentColor() const {
       return colorDisabled;
    if (held)
       return colorPressed;
-   if (hovered)
-      return colorHover;
-   return lit ? colorLit : colorNormal;
+   if (lit)
+      return colorLit;
+   return hovered ? colorHover : colorNormal;
 }
 
 void BarButton::draw(CDrawContext* context) {

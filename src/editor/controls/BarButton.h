@@ -1,6 +1,6 @@
 // A small button of the top bar: a caption, or a curved undo or redo arrow, drawn flat in grey; lighter
-// while the pointer is over it or it is held, in the lit colour while it stands for the active choice,
-// and dark while disabled, when it ignores the mouse. Runs its action when pressed.
+// while held or under the pointer, in the lit colour (also under the pointer) while it stands for the
+// active choice, and dark while disabled, when it ignores the mouse. Runs its action when pressed.
 #pragma once
 
 #include "controls/EditorAction.h"
