@@ -3,6 +3,7 @@
 // a gesture per changed parameter with the value, and the controls showing it. The instance is linked
 // into this process so that the test can look into the editor.
 #include "EditorTestSupport.h"
+#include "X11TestSupport.h"
 
 #include "ScorchwireFX.h"
 #include "controls/BarButton.h"
@@ -108,6 +109,17 @@ protected:
       xdotool("mouseup 1");
    }
 
+   // Opens the selector at (x, y) and clicks its entry in the menu (rows 20 pixels high below a 2-pixel
+   // border); the menu closes.
+   void choose(int x, int y, int entry) {
+      click(x, y);
+      std::vector<xcb_window_t> popups;
+      ASSERT_TRUE(pumpUntil({&daw}, [&] { return !(popups = server.mappedPopups()).empty(); }));
+      xdotool("mousemove --window " + std::to_string(popups.front()) + " 30 " +
+              std::to_string(12 + 20 * entry) + " click 1");
+      ASSERT_TRUE(pumpUntil({&daw}, [&] { return server.mappedPopups().empty(); }));
+   }
+
    // What the editor has sent, as the host's next flush delivers it: the events of each parameter.
    std::map<clap_id, std::vector<Event>> sent() {
       host::OutputEvents out;
@@ -168,6 +180,7 @@ protected:
                      return instance->clapPlugin();
                   }};
    ScorchwireEditor* editor = nullptr;
+   X11Test::ServerProbe server;
 };
 
 // A drag, taken back and made again with the buttons: each time the host gets the value as a gesture
@@ -194,6 +207,27 @@ TEST_F(UndoAndCompare, TheButtonsUndoAndRedoADragAsGestures) {
    // A click on a disabled button sends nothing.
    click(kRedoX, kBarY);
    EXPECT_TRUE(sent().empty());
+}
+
+// A drag, a Control-click reset and a selector choice are a step each, taken back newest first.
+TEST_F(UndoAndCompare, EachKindOfEditIsOneStep) {
+   ASSERT_TRUE(open({{kDrive, 0.25}, {kPreFilterCutoff, 0.1}, {kPreFilterType, 0.}}));
+   dragDriveUp();
+   xdotool("keydown ctrl");
+   click(102, 210); // the cutoff knob
+   xdotool("keyup ctrl");
+   choose(141, 165, 3); // the pre-filter's "Bandpass"
+   sent();
+   ASSERT_NEAR(instance->getParameter(kDrive), 0.5, 1e-6);
+   ASSERT_NEAR(instance->getParameter(kPreFilterCutoff), 0.5, 1e-6);
+   ASSERT_NEAR(instance->getParameter(kPreFilterType), 0.75, 1e-6);
+
+   key("ctrl+z");
+   expectGestures({{kPreFilterType, 0.}});
+   key("ctrl+z");
+   expectGestures({{kPreFilterCutoff, 0.1}});
+   key("ctrl+z");
+   expectGestures({{kDrive, 0.25}});
 }
 
 // A preset load is one step over every value it changed; the shortcuts take it back (Control+Z) and
