@@ -98,7 +98,7 @@ void ScorchwireEditor::recordPresetLoad(const std::function<void()>& load) {
 }
 
 void ScorchwireEditor::undo() {
-   if (!editHistory.canUndo() || !queueHasRoomForSetting())
+   if (!editHistory.canUndo() || !canApplyStep())
       return;
    const EditStep& step = *editHistory.undo();
    if (step.switchesSlot)
@@ -109,7 +109,7 @@ void ScorchwireEditor::undo() {
 }
 
 void ScorchwireEditor::redo() {
-   if (!editHistory.canRedo() || !queueHasRoomForSetting())
+   if (!editHistory.canRedo() || !canApplyStep())
       return;
    const EditStep& step = *editHistory.redo();
    if (step.switchesSlot)
@@ -122,7 +122,7 @@ void ScorchwireEditor::redo() {
 // ---- A/B ----
 
 void ScorchwireEditor::switchABSlot() {
-   if (!queueHasRoomForSetting())
+   if (!canApplyStep())
       return;
    const Setting current = currentSetting();
    EditStep step = stepBetween(current, abCompare.switchSlot(current));
@@ -158,9 +158,13 @@ void ScorchwireEditor::sendAsGesture(int32_t index, double value) {
    setParameter(index, value);
 }
 
-// A whole setting's gestures must fit into the queue at once: a record dropped there would leave the
-// instance with a value the controls do not show. The instance drains the queue at every block.
-bool ScorchwireEditor::queueHasRoomForSetting() const {
+// Not while the user's own gesture runs, which would end up inside the step's. And a whole setting's
+// gestures must fit into the queue at once: a record dropped there would leave the instance with a value
+// the controls do not show. The instance drains the queue at every block.
+bool ScorchwireEditor::canApplyStep() const {
+   for (const std::optional<double>& start : gestureStartValues)
+      if (start)
+         return false;
    return link.fromUIQueue.size_approx() + kRecordsPerChange * static_cast<size_t>(kSettingParamCount) <=
           kQueueCapacity;
 }

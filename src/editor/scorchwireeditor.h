@@ -251,7 +251,8 @@ private:
    Setting currentSetting() const;
    // One gesture to the host with the value, and the control moved to it.
    void sendAsGesture(int32_t index, double value);
-   bool queueHasRoomForSetting() const;
+   // Whether a step can be taken back, made again or switched to now.
+   bool canApplyStep() const;
 
    // A knob of the main view bound to its parameter, added to parent.
    Knob* addKnob(VSTGUI::CViewContainer* parent, const VSTGUI::CRect& rect, int32_t tag);

@@ -228,6 +228,16 @@ TEST_F(UndoAndCompare, EachKindOfEditIsOneStep) {
    expectGestures({{kPreFilterCutoff, 0.1}});
    key("ctrl+z");
    expectGestures({{kDrive, 0.25}});
+
+   // While a drag runs the shortcut does nothing: no step lands inside the user's gesture.
+   xdotool(moveTo(400, 300) + " mousedown 1");
+   xdotool("key ctrl+y");
+   xdotool("mouseup 1");
+   const auto events = sent();
+   EXPECT_EQ(events.size(), 1u) << "parameters with events";
+   EXPECT_NEAR(instance->getParameter(kDrive), 0.25, 1e-6) << "the drag was redone mid-gesture";
+   key("ctrl+y");
+   expectGestures({{kDrive, 0.5}});
 }
 
 // A preset load is one step over every value it changed; the shortcuts take it back (Control+Z) and
