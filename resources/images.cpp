@@ -227,18 +227,24 @@ void drawDisplay(cairo_t* cr) {
    cairo_stroke(cr);
 }
 
-void drawBackground(cairo_t* cr) {
-   drawFaceplate(cr);
-
-   // Header: title on the left, preset bar in the middle, settings button on the right.
-   drawGroove(cr, 18., 782., 94.);
-   roundedRect(cr, 296.5, 34.5, 207., 42., 7.);
+// The shallow recess a panel of the header sits in, 3.5 pixels wider than the panel all round.
+void drawHeaderRecess(cairo_t* cr, double left, double width) {
+   roundedRect(cr, left, 34.5, width, 42., 7.);
    setColor(cr, rgb(0, 0, 0), 0.35);
    cairo_fill(cr);
-   roundedRect(cr, 296.5, 34.5, 207., 42., 7.);
+   roundedRect(cr, left, 34.5, width, 42., 7.);
    setColor(cr, rgb(255, 255, 255), 0.05);
    cairo_set_line_width(cr, 1.);
    cairo_stroke(cr);
+}
+
+void drawBackground(cairo_t* cr) {
+   drawFaceplate(cr);
+
+   // Header: title on the left, preset bar in the middle, undo and A/B bar, settings button on the right.
+   drawGroove(cr, 18., 782., 94.);
+   drawHeaderRecess(cr, 296.5, 207.);
+   drawHeaderRecess(cr, 504.5, 203.);
 
    for (const auto& [sx, sy] : {std::pair{11., 11.}, {789., 11.}, {11., 483.}, {789., 483.}})
       drawScrew(cr, sx, sy);

@@ -145,6 +145,7 @@ void ScorchwireEditor::setupUI() {
       meter->color = currentColor;
       main->addView(meter);
    }
+   createUndoBar(main);
    auto* burger = new BurgerButton(CRect(714, 40, 744, 70));
    burger->action = [this] { showSettings(); };
    main->addView(burger);

@@ -154,7 +154,7 @@ void ScorchwireEditor::setPatternFromMenu() {
    if (!item)
       return;
    const std::string path = item->path;
-   presetFiles.loadPreset(path);
+   recordPresetLoad([&] { presetFiles.loadPreset(path); });
    for (size_t i = 0; i < presetPaths.size(); ++i)
       if (presetPaths[i] == path) {
          presetIndex = static_cast<int32_t>(i);
@@ -172,7 +172,7 @@ void ScorchwireEditor::stepPattern(int32_t direction) {
    if (n < 0 || n >= count)
       n = direction > 0 ? 0 : count - 1;
    presetIndex = n;
-   presetFiles.loadPreset(presetPaths[static_cast<size_t>(n)]);
+   recordPresetLoad([&] { presetFiles.loadPreset(presetPaths[static_cast<size_t>(n)]); });
    checkItemByPath(presetMenu, presetPaths[static_cast<size_t>(n)]);
 }
 
@@ -221,7 +221,7 @@ CMessageResult ScorchwireEditor::notify(CBaseObject* sender, IdStringPtr message
       const std::string path = selector->getSelectedFile(0);
       const size_t dot = path.rfind('.');
       if (dot != std::string::npos && path.compare(dot + 1, std::string::npos, vst3preset::kFileEnding) == 0)
-         presetFiles.loadVST3Preset(path);
+         recordPresetLoad([&] { presetFiles.loadVST3Preset(path); });
    } else if (selector == saveSelector.get() && selector->getNumSelectedFiles() == 1) {
       presetFiles.writeVST3Preset(withVst3PresetEnding(selector->getSelectedFile(0)));
       saveSelector = nullptr;

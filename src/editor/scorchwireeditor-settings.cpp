@@ -83,6 +83,7 @@ void ScorchwireEditor::setCurrentColor(const CColor& color) {
       oscilloscope->color = color;
    recolorKnobs(mainContainer, color);
    recolorKnobs(quadrafuzzPanel, color);
+   updateUndoBar();
    if (settingsView) {
       auto* page = static_cast<SettingsView2*>(settingsView);
       page->tabView->setTabHighLightColor(color);

@@ -113,6 +113,7 @@ void ScorchwireEditor::close() {
    writeSettings();
    saveCurrentPresetIndex();
    frame->unregisterMouseObserver(this);
+   frame->unregisterKeyboardHook(this);
    haltIdleTimer();
    removeLinuxVSTGUIPlugin(&runLoopHost);
 }
@@ -140,11 +141,13 @@ void ScorchwireEditor::copyComponentChunk(const void* data, int32_t size) {
 void ScorchwireEditor::beginEdit(int32_t index) {
    if (isParamId(index))
       link.post(FromUI::GestureBegin, index, 0.0);
+   noteGestureBegin(index);
 }
 
 void ScorchwireEditor::endEdit(int32_t index) {
    if (isParamId(index))
       link.post(FromUI::GestureEnd, index, 0.0);
+   noteGestureEnd(index);
 }
 
 void ScorchwireEditor::controlBeginEdit(CControl* control) {

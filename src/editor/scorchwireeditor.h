@@ -1,4 +1,6 @@
 #pragma once
+#include "ABCompare.h"
+#include "EditHistory.h"
 #include "ParamIds.h"
 #include "scorchwire-editor-interface.h"
 #include "scorchwire-messages.h"
@@ -9,6 +11,7 @@
 #include "vstgui/vstgui.h"
 
 class ArrowButton;
+class BarButton;
 class Knob;
 class Oscilloscope;
 class TouchDisplay;
@@ -16,7 +19,9 @@ class Vumeter;
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,13 +33,15 @@ class Vumeter;
 // Files: scorchwireeditor-factory.cpp (toolkit set-up and createEditor), scorchwireeditor.cpp (window,
 // zoom, idle tick, gestures, teardown),
 // scorchwireeditor-mainview.cpp (the views), scorchwireeditor-settings.cpp (the theme colour, its
-// settings file and the settings page) and scorchwireeditor-presetmenu.cpp (the preset bar).
+// settings file and the settings page), scorchwireeditor-presetmenu.cpp (the preset bar) and
+// scorchwireeditor-undo.cpp (undo, redo and A/B).
 class ScorchwireEditor : public VSTGUI::VSTGUIEditorInterface,
                          public VSTGUI::IControlListener,
                          public VSTGUI::IMouseObserver,
                          public VSTGUI::IDropTarget,
                          public VSTGUI::ITextEditListener,
                          public VSTGUI::CBaseObject,
+                         public VSTGUI::IKeyboardHook,
                          public EditorInterface {
 public:
    static constexpr uint32_t kIdleTimerInterval = 33;
@@ -115,6 +122,29 @@ public:
    // Asks the instance for its preset name (while the main view is built).
    void getPresetName();
    const std::vector<std::string>& getPresetPaths() const { return presetPaths; }
+
+   // ---- undo, redo and A/B (scorchwireeditor-undo.cpp) ----
+   // Their buttons in the top bar, between the preset bar and the settings button; registers the
+   // keyboard shortcuts.
+   void createUndoBar(VSTGUI::CViewContainer* parent);
+   // Take back or make again the last step: a gesture, a preset load or an A/B switch.
+   void undo();
+   void redo();
+   // Keeps the current setting in the active slot and shows the other slot's.
+   void switchABSlot();
+   // The current setting becomes the other slot's too.
+   void copyABSlot();
+   ABCompare::Slot activeABSlot() const { return abCompare.active(); }
+   // Runs a preset load and records everything it changed as one step.
+   void recordPresetLoad(const std::function<void()>& load);
+   // IKeyboardHook: Control+Z undoes, Control+Shift+Z and Control+Y redo.
+   int32_t onKeyDown(const VSTGUI::VstKeyCode& code, VSTGUI::CFrame* frame) override;
+   int32_t onKeyUp(const VSTGUI::VstKeyCode& code, VSTGUI::CFrame* frame) override;
+   BarButton* undoButton = nullptr;
+   BarButton* redoButton = nullptr;
+   BarButton* slotAButton = nullptr;
+   BarButton* slotBButton = nullptr;
+   BarButton* copyButton = nullptr;
 
    // ---- VSTGUIEditorInterface: gestures of tagged controls ----
    void beginEdit(int32_t index) override;
@@ -206,6 +236,23 @@ private:
    VSTGUI::ModalViewSessionID renameModalId = 0;
    // The theme colour: knob arcs and pointers, meters, scope, the settings page's tab highlight.
    VSTGUI::CColor currentColor{kDefaultColor};
+
+   // ---- undo, redo and A/B ----
+   EditHistory editHistory;
+   ABCompare abCompare;
+   // The value each parameter had when the user's gesture on it began; empty outside a gesture.
+   std::array<std::optional<double>, kSettingParamCount> gestureStartValues{};
+   void noteGestureBegin(int32_t index);
+   // Records the gesture as a step when it changed the value.
+   void noteGestureEnd(int32_t index);
+   void updateUndoBar();
+   // What the parameter's control shows.
+   double shownValue(int32_t index) const;
+   Setting currentSetting() const;
+   // One gesture to the host with the value, and the control moved to it.
+   void sendAsGesture(int32_t index, double value);
+   // Whether a step can be taken back, made again or switched to now.
+   bool canApplyStep() const;
 
    // A knob of the main view bound to its parameter, added to parent.
    Knob* addKnob(VSTGUI::CViewContainer* parent, const VSTGUI::CRect& rect, int32_t tag);

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -96,6 +97,20 @@ Image readPng(const std::string& path) {
    }
    cairo_surface_destroy(surface);
    return image;
+}
+
+void savePng(const Image& image, const std::string& path) {
+   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(image.width),
+                                                         static_cast<int>(image.height));
+   cairo_surface_flush(surface);
+   const int stride = cairo_image_surface_get_stride(surface);
+   for (uint32_t y = 0; y < image.height; ++y)
+      std::memcpy(cairo_image_surface_get_data(surface) +
+                      static_cast<size_t>(y) * static_cast<size_t>(stride),
+                  &image.pixels[static_cast<size_t>(y) * image.width], image.width * 4);
+   cairo_surface_mark_dirty(surface);
+   cairo_surface_write_to_png(surface, path.c_str());
+   cairo_surface_destroy(surface);
 }
 
 EditorHost::EditorHost(host::HostOptions options, const host::PluginLibrary& library) : host(options) {

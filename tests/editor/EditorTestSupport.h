@@ -52,6 +52,8 @@ struct Image {
 };
 // A PNG as written by claphost; empty when it cannot be read.
 Image readPng(const std::string& path);
+// Writes the image as a PNG, for a look at what a test saw.
+void savePng(const Image& image, const std::string& path);
 
 // One instance of a plug-in in a host of its own, with the host's window for the editor, driven as a
 // DAW drives it: gui.create, set_scale, get_size, set_parent, show; hide, destroy.

@@ -157,6 +157,39 @@ TEST_F(InputFixture, TextFieldEditsWithTheKeyboardAndCommitsOnReturn) {
    edit->unregisterTextEditListener(&listener);
 }
 
+// Keyboard hooks see every key before the field that has the focus, with its modifiers: a hook that
+// answers 1 keeps the key from the field, one that answers -1 lets it through.
+TEST_F(InputFixture, KeyboardHooksSeeKeysBeforeTheFocusViewAndMayConsumeThem) {
+   struct Hook : IKeyboardHook {
+      int32_t onKeyDown(const VstKeyCode& code, CFrame*) override {
+         downs.push_back(code);
+         return code.character == 'x' ? 1 : -1;
+      }
+      int32_t onKeyUp(const VstKeyCode&, CFrame*) override {
+         ++ups;
+         return -1;
+      }
+      std::vector<VstKeyCode> downs;
+      int ups = 0;
+   } hook;
+   auto* edit = new CTextEdit(CRect(10, 10, 200, 40), &editor, 7, "");
+   frame->addView(edit);
+   frame->registerKeyboardHook(&hook);
+   settle();
+   clickAt(frame->getX11Window(), 50, 25);
+   ASSERT_TRUE(edit->isEditingText());
+   xdotool({"key", "a", "x", "ctrl+shift+z", "b"});
+   ASSERT_EQ(hook.downs.size(), 6u) << "a, x, ctrl, shift, z and b";
+   EXPECT_EQ(hook.downs[4].character, 'Z');
+   EXPECT_EQ(hook.downs[4].modifier, MODIFIER_CONTROL | MODIFIER_SHIFT);
+   EXPECT_EQ(hook.ups, 6);
+
+   frame->unregisterKeyboardHook(&hook);
+   xdotool({"key", "y", "Return"});
+   EXPECT_EQ(edit->getText(), "aby") << "the consumed x reached the field, or the y did not";
+   EXPECT_EQ(hook.downs.size(), 6u) << "an unregistered hook still takes keys";
+}
+
 TEST_F(InputFixture, ModalFieldTakesAllInputAndEndsOnAClickOutside) {
    auto* edit = new CTextEdit(CRect(10, 10, 200, 40), nullptr, 0, "name");
    FocusListener listener;

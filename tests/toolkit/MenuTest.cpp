@@ -81,6 +81,24 @@ TEST_F(MenuFixture, ClickOpensAPopupBelowTheMenuAndChoosingReportsInOneGesture) 
    EXPECT_EQ(index, 2);
 }
 
+// The gesture begins before the choice moves the menu: its listener sees the old entry at the begin and
+// the chosen one at the end.
+TEST_F(MenuFixture, TheChoicesGestureBeginsOnTheOldEntry) {
+   struct Listener : IControlListener {
+      void valueChanged(CControl*) override {}
+      void controlBeginEdit(CControl* control) override { atBegin = control->getValue(); }
+      void controlEndEdit(CControl* control) override { atEnd = control->getValue(); }
+      float atBegin = -1.f, atEnd = -1.f;
+   } listener;
+   menu->setListener(&listener);
+   const CRect popup = openMenu();
+   moveRoot(static_cast<int>(popup.left) + 40, itemCenterY(popup, 2));
+   xdotool({"click", "1"});
+   EXPECT_EQ(listener.atBegin, 0.f);
+   EXPECT_EQ(listener.atEnd, 2.f);
+   menu->setListener(&editor);
+}
+
 TEST_F(MenuFixture, HoveringASubmenuOpensItAndItsEntryIsReportedWithItsMenu) {
    const CRect popup = openMenu();
    moveRoot(static_cast<int>(popup.left) + 40, itemCenterY(popup, 3));

@@ -110,6 +110,15 @@ void CFrame::unregisterMouseObserver(IMouseObserver* observer) {
                         mouseObservers.end());
 }
 
+void CFrame::registerKeyboardHook(IKeyboardHook* hook) {
+   if (hook && std::find(keyboardHooks.begin(), keyboardHooks.end(), hook) == keyboardHooks.end())
+      keyboardHooks.push_back(hook);
+}
+
+void CFrame::unregisterKeyboardHook(IKeyboardHook* hook) {
+   keyboardHooks.erase(std::remove(keyboardHooks.begin(), keyboardHooks.end(), hook), keyboardHooks.end());
+}
+
 std::optional<ModalViewSessionID> CFrame::beginModalViewSession(CView* view) {
    if (!view || modalView)
       return std::nullopt;
@@ -252,6 +261,10 @@ bool CFrame::platformOnKeyDown(VstKeyCode& key) {
    if (inputBlocked())
       return false;
    SharedPointer<CFrame> guard(this);
+   // A hook may unregister itself while it runs.
+   for (auto* hook : std::vector<IKeyboardHook*>(keyboardHooks))
+      if (hook->onKeyDown(key, this) == 1)
+         return true;
    if (focusView)
       return SharedPointer<CView>(focusView)->onKeyDown(key) == 1;
    if (modalView)
@@ -263,6 +276,9 @@ bool CFrame::platformOnKeyUp(VstKeyCode& key) {
    if (inputBlocked())
       return false;
    SharedPointer<CFrame> guard(this);
+   for (auto* hook : std::vector<IKeyboardHook*>(keyboardHooks))
+      if (hook->onKeyUp(key, this) == 1)
+         return true;
    if (focusView)
       return SharedPointer<CView>(focusView)->onKeyUp(key) == 1;
    return false;

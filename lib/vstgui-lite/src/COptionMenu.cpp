@@ -238,8 +238,9 @@ void COptionMenu::popupChose(COptionMenu* menu, int32_t index) {
    popupClosed();
    lastMenu = menu;
    lastResult = index;
-   menu->setCurrent(index);
+   // The gesture begins on the old entry, so that its listeners can tell what the choice changed.
    beginEdit();
+   menu->setCurrent(index);
    valueChanged();
    endEdit();
 }

@@ -146,8 +146,11 @@ VstKeyCode Keyboard::translate(xcb_keycode_t keycode, uint16_t modifierState) co
       key.modifier |= MODIFIER_ALTERNATE;
    if (!state)
       return key;
-   key.virt = virtualKeyFor(xkb_state_key_get_one_sym(state, keycode));
-   const uint32_t character = xkb_state_key_get_utf32(state, keycode);
+   const xkb_keysym_t sym = xkb_state_key_get_one_sym(state, keycode);
+   key.virt = virtualKeyFor(sym);
+   // The keysym's own character: with Control held it stays the letter (Control+Z is 'z' with the
+   // Control modifier), where the state's text would be a control code.
+   const uint32_t character = xkb_keysym_to_utf32(sym);
    if (character >= 0x20 && character != 0x7f)
       key.character = static_cast<int32_t>(character);
    return key;

@@ -52,6 +52,15 @@ public:
    }
 };
 
+// Sees the frame's key presses before the focus view and the modal view; answering 1 consumes the key,
+// -1 passes it on.
+class IKeyboardHook {
+public:
+   virtual ~IKeyboardHook() noexcept = default;
+   virtual int32_t onKeyDown(const VstKeyCode& code, CFrame* frame) = 0;
+   virtual int32_t onKeyUp(const VstKeyCode& code, CFrame* frame) = 0;
+};
+
 enum class PlatformType : int32_t {
    kX11EmbedWindowID,
    kDefaultNative = kX11EmbedWindowID,
@@ -104,6 +113,8 @@ public:
 
    void registerMouseObserver(IMouseObserver* observer);
    void unregisterMouseObserver(IMouseObserver* observer);
+   void registerKeyboardHook(IKeyboardHook* hook);
+   void unregisterKeyboardHook(IKeyboardHook* hook);
 
    // Adds view on top of everything (unless it is a child already) and sends it all input until the
    // session ends; the view takes the keyboard focus when it wants it. One session at a time.
@@ -148,6 +159,7 @@ private:
    VSTGUIEditorInterface* editor;
    std::unique_ptr<X11::FrameWindow> platformFrame;
    std::vector<IMouseObserver*> mouseObservers;
+   std::vector<IKeyboardHook*> keyboardHooks;
    std::vector<SharedPointer<CView>> mouseViews; // outermost first
    CView* focusView = nullptr;
    CView* modalView = nullptr;
