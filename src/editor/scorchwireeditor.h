@@ -1,5 +1,7 @@
 #pragma once
 #include "ParamIds.h"
+#include "ValueEntry.h"
+#include "ValueReadout.h"
 #include "scorchwire-editor-interface.h"
 #include "scorchwire-messages.h"
 #include "scorchwire-runloop.h"
@@ -211,4 +213,12 @@ private:
    Knob* addKnob(VSTGUI::CViewContainer* parent, const VSTGUI::CRect& rect, int32_t tag);
    // Enters a control under its tag and shows the instance's current value.
    void bindControl(VSTGUI::CControl* control);
+
+   // ---- values shown, turned by the wheel and typed (scorchwireeditor-readout.cpp) ----
+   ValueReadout readout{wrapper.get()};
+   ValueEntry valueEntry{wrapper.get()};
+   // The right-click on a knob: a field over its caption to type its value in.
+   void openValueEntry(Knob* knob);
+   // Ends the wheel bursts still running, before the editor closes.
+   void finishWheelBursts();
 };
