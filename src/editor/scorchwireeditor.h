@@ -30,7 +30,8 @@ class Vumeter;
 // Files: scorchwireeditor-factory.cpp (toolkit set-up and createEditor), scorchwireeditor.cpp (window,
 // zoom, idle tick, gestures, teardown),
 // scorchwireeditor-mainview.cpp (the views), scorchwireeditor-settings.cpp (the theme colour, its
-// settings file and the settings page) and scorchwireeditor-presetmenu.cpp (the preset bar).
+// settings file and the settings page), scorchwireeditor-presetmenu.cpp (the preset bar) and
+// scorchwireeditor-readout.cpp (knob values shown, turned by the wheel and typed).
 class ScorchwireEditor : public VSTGUI::VSTGUIEditorInterface,
                          public VSTGUI::IControlListener,
                          public VSTGUI::IMouseObserver,
