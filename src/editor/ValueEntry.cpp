@@ -27,10 +27,10 @@ public:
 
 } // namespace
 
-bool ValueEntry::open(Knob* newKnob, CTextLabel* caption) {
+void ValueEntry::open(Knob* newKnob, CTextLabel* caption) {
    CFrame* frame = newKnob->getFrame();
    if (field || !caption || !wrapper || !frame)
-      return false;
+      return;
    // The field lies in the frame, over the caption wherever its container puts it, no taller than a line
    // of its text so that it leaves the knob above in sight.
    CRect place = caption->getViewSize();
@@ -51,18 +51,17 @@ bool ValueEntry::open(Knob* newKnob, CTextLabel* caption) {
    const std::optional<ModalViewSessionID> opened = frame->beginModalViewSession(edit);
    if (!opened) {
       edit->forget();
-      return false;
+      return;
    }
    knob = newKnob;
    field = edit;
    session = *opened;
-   return true;
 }
 
 void ValueEntry::valueChanged(CControl* control) {
    auto* edit = dynamic_cast<EntryField*>(control);
    double value = 0.;
-   if (edit != field || !edit->confirmed || !knob ||
+   if (!edit || edit != field || !edit->confirmed || !knob ||
        !wrapper->textToValue(knob->getTag(), edit->getText().getString(), value))
       return;
    knob->enterValue(static_cast<float>(value));

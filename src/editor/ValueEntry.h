@@ -14,9 +14,9 @@ class ValueEntry : public VSTGUI::IControlListener, public VSTGUI::ITextEditList
 public:
    explicit ValueEntry(const PluginWrapper* wrapper) : wrapper(wrapper) {}
 
-   // Opens the field over caption with the knob's value text, all of it selected; false when another
-   // field holds the input.
-   bool open(Knob* knob, VSTGUI::CTextLabel* caption);
+   // Opens the field over caption with the knob's value text, all of it selected; nothing happens while
+   // another field holds the input.
+   void open(Knob* knob, VSTGUI::CTextLabel* caption);
 
    // IControlListener: the field's text was confirmed.
    void valueChanged(VSTGUI::CControl* control) override;
