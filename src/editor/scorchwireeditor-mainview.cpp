@@ -5,6 +5,7 @@
 #include "controls/Knob.h"
 #include "controls/MyBitmap.h"
 #include "controls/Oscilloscope.h"
+#include "controls/Selector.h"
 #include "controls/TouchDisplay.h"
 #include "controls/UnitContainer.h"
 #include "controls/Vumeter.h"
@@ -126,8 +127,7 @@ void ScorchwireEditor::setupUI() {
    main->addView(loadSaveMenu);
 
    addPanel(main, CRect(345, 155, 455, 175));
-   auto* distortion =
-       new COptionMenu(CRect(345, 155, 455, 175), this, kDistortionType, nullptr, nullptr, kCheckStyle);
+   auto* distortion = new Selector(CRect(345, 155, 455, 175), this, kDistortionType, kCheckStyle);
    distortion->setBackColor(kSelectorBack);
    distortion->setFontColor(kSelectorText);
    distortion->setHoriAlign(kCenterText);
@@ -154,27 +154,28 @@ void ScorchwireEditor::setupUI() {
    addCaption(main, CRect(46, 36, 298, 72), "SCORCHWIRE", titleFont);
    // Headings centre on the row of controls below them: the drive knob (400), the right-hand knobs (660).
    addCaption(main, CRect(360, 120, 440, 156), "DISTORTION", headingFont);
-   addCaption(main, CRect(365, 325, 435, 361), "DRIVE", bigCaptionFont);
+   CTextLabel* driveCaption = addCaption(main, CRect(365, 325, 435, 361), "DRIVE", bigCaptionFont);
    addCaption(main, CRect(107, 120, 177, 156), "PRE-FILTER", headingFont);
-   addCaption(main, CRect(68, 223, 138, 259), "CUTOFF", smallCaptionFont);
-   addCaption(main, CRect(148, 223, 218, 259), "RES", smallCaptionFont);
-   addCaption(main, CRect(106, 280, 176, 316), "ENV", smallCaptionFont);
+   CTextLabel* cutoffCaption = addCaption(main, CRect(68, 223, 138, 259), "CUTOFF", smallCaptionFont);
+   CTextLabel* resCaption = addCaption(main, CRect(148, 223, 218, 259), "RES", smallCaptionFont);
+   CTextLabel* envCaption = addCaption(main, CRect(106, 280, 176, 316), "ENV", smallCaptionFont);
    addCaption(main, CRect(585, 120, 735, 156), "DISTORTION PARAMETERS", headingFont);
 
-   addKnob(main, CRect(320, 176, 480, 336), kDrive);
-   addKnob(main, CRect(555, 180, 615, 240), kDistortionParam2);
+   readout.add(addKnob(main, CRect(320, 176, 480, 336), kDrive), driveCaption);
+   Knob* mixKnob = addKnob(main, CRect(555, 180, 615, 240), kDistortionParam2);
    mixLabel = addCaption(main, CRect(550, 223, 620, 259), kMixCaptions[0], smallCaptionFont);
-   addKnob(main, CRect(630, 180, 690, 240), kPunch);
-   addCaption(main, CRect(625, 223, 695, 259), "PUNCH", smallCaptionFont);
-   addKnob(main, CRect(705, 180, 765, 240), kAbsorption);
-   addCaption(main, CRect(700, 223, 770, 259), "FILTER", smallCaptionFont);
+   readout.add(mixKnob, mixLabel);
+   Knob* punch = addKnob(main, CRect(630, 180, 690, 240), kPunch);
+   readout.add(punch, addCaption(main, CRect(625, 223, 695, 259), "PUNCH", smallCaptionFont));
+   Knob* filter = addKnob(main, CRect(705, 180, 765, 240), kAbsorption);
+   readout.add(filter, addCaption(main, CRect(700, 223, 770, 259), "FILTER", smallCaptionFont));
    createQuadrafuzzView();
-   addKnob(main, CRect(72, 180, 132, 240), kPreFilterCutoff);
-   addKnob(main, CRect(152, 180, 212, 240), kPreFilterResonance);
-   addKnob(main, CRect(118, 250, 166, 298), kPreFilterEnvelope);
+   readout.add(addKnob(main, CRect(72, 180, 132, 240), kPreFilterCutoff), cutoffCaption);
+   readout.add(addKnob(main, CRect(152, 180, 212, 240), kPreFilterResonance), resCaption);
+   readout.add(addKnob(main, CRect(118, 250, 166, 298), kPreFilterEnvelope), envCaption);
 
    addPanel(main, CRect(86, 155, 196, 175));
-   auto* prefilter = new COptionMenu(CRect(86, 155, 196, 175), this, kPreFilterType);
+   auto* prefilter = new Selector(CRect(86, 155, 196, 175), this, kPreFilterType);
    prefilter->setBackColor(kSelectorBack);
    for (const char* entry : {"No Filter", "Lowpass", "Hipass", "Bandpass", "Lowpass2"})
       prefilter->addEntry(entry);
@@ -198,8 +199,9 @@ void ScorchwireEditor::createQuadrafuzzView() {
    const char* const captions[] = {"LOW", "LO MID", "HI MID", "HI"};
    for (size_t band = 0; band < std::size(kQuadrafuzzBands); ++band) {
       const double left = 10. + 50. * static_cast<double>(band);
-      addKnob(quadrafuzzPanel, CRect(left, 10, left + 48, 58), kQuadrafuzzBands[band]);
-      addCaption(quadrafuzzPanel, CRect(left, 10 + 42, left + 48, 10 + 60), captions[band], font);
+      Knob* knob = addKnob(quadrafuzzPanel, CRect(left, 10, left + 48, 58), kQuadrafuzzBands[band]);
+      readout.add(
+          knob, addCaption(quadrafuzzPanel, CRect(left, 10 + 42, left + 48, 10 + 60), captions[band], font));
    }
    quadrafuzzPanel->setVisible(false);
 }
@@ -208,6 +210,7 @@ Knob* ScorchwireEditor::addKnob(CViewContainer* parent, const CRect& rect, int32
    auto* knob = new Knob(rect, this, tag);
    knob->arcColor = currentColor;
    knob->pointerColor = currentColor;
+   knob->entryAction = [this, knob] { openValueEntry(knob); };
    parent->addView(knob);
    bindControl(knob);
    return knob;
@@ -224,8 +227,10 @@ void ScorchwireEditor::bindControl(CControl* control) {
 // index over the last index); the preset menus act in the editor.
 void ScorchwireEditor::valueChanged(CControl* control) {
    const int32_t tag = control->getTag();
-   if (isParamId(tag))
+   if (isParamId(tag)) {
       link.post(FromUI::ValueChange, tag, control->getValueNormalized());
+      readout.refresh(tag);
+   }
    if (tag == kPresetMenuTag)
       setPatternFromMenu();
    if (tag == kLoadSaveMenuTag) {
@@ -245,6 +250,7 @@ void ScorchwireEditor::setParameter(int32_t index, double value) {
    if (CControl* control = controlsByParam[static_cast<size_t>(index)]) {
       control->setValueNormalized(static_cast<float>(value));
       control->invalid();
+      readout.refresh(index);
    }
    if (index == kDistortionType)
       switchDistoParam(value);
@@ -256,14 +262,14 @@ void ScorchwireEditor::switchDistoParam(double value) {
    const int type = std::clamp(
        static_cast<int>(std::lround(static_cast<float>(value) * static_cast<float>(kLastDistortionType))), 0,
        kLastDistortionType);
-   mixLabel->setText(kMixCaptions[static_cast<size_t>(type)]);
-   mixLabel->invalid();
    // Quadrafuzz has no use for the second distortion parameter: its knob dims and takes no input.
    if (CControl* knob = controlsByParam[kDistortionParam2]) {
       knob->setMouseEnabled(type != kQuadrafuzzType);
       knob->setAlphaValue(type == kQuadrafuzzType ? kInactiveAlpha : 1.f);
       knob->invalid();
    }
+   // After the knob's input state: an inactive knob never shows its value.
+   readout.setCaption(kDistortionParam2, kMixCaptions[static_cast<size_t>(type)]);
    if (type == kQuadrafuzzType)
       quadrafuzzPanel->setVisible(true);
    else if (quadrafuzzPanel->isVisible())

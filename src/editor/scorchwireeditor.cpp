@@ -114,6 +114,8 @@ void ScorchwireEditor::close() {
    saveCurrentPresetIndex();
    frame->unregisterMouseObserver(this);
    frame->unregisterKeyboardHook(this);
+   // The host hears the end of every gesture it heard begin.
+   finishWheelBursts();
    haltIdleTimer();
    removeLinuxVSTGUIPlugin(&runLoopHost);
 }
@@ -151,11 +153,13 @@ void ScorchwireEditor::endEdit(int32_t index) {
 }
 
 void ScorchwireEditor::controlBeginEdit(CControl* control) {
+   readout.editing(control, true);
    if (wrapper)
       wrapper->sendIntMessage("beginedit", control->getTag());
 }
 
 void ScorchwireEditor::controlEndEdit(CControl* control) {
+   readout.editing(control, false);
    if (wrapper)
       wrapper->sendIntMessage("endedit", control->getTag());
 }
@@ -164,11 +168,13 @@ void ScorchwireEditor::controlEndEdit(CControl* control) {
 
 // The invisible preset menu lies over its arrow and takes the pointer: the arrow shows the hover for it.
 void ScorchwireEditor::onMouseEntered(CView* view, CFrame*) {
+   readout.hover(view, true);
    if (view == presetMenu && presetMenuArrow)
       presetMenuArrow->setHovered(true);
 }
 
 void ScorchwireEditor::onMouseExited(CView* view, CFrame*) {
+   readout.hover(view, false);
    if (view == presetMenu && presetMenuArrow)
       presetMenuArrow->setHovered(false);
 }

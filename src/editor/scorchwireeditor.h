@@ -2,6 +2,8 @@
 #include "ABCompare.h"
 #include "EditHistory.h"
 #include "ParamIds.h"
+#include "ValueEntry.h"
+#include "ValueReadout.h"
 #include "scorchwire-editor-interface.h"
 #include "scorchwire-messages.h"
 #include "scorchwire-runloop.h"
@@ -34,7 +36,8 @@ class Vumeter;
 // zoom, idle tick, gestures, teardown),
 // scorchwireeditor-mainview.cpp (the views), scorchwireeditor-settings.cpp (the theme colour, its
 // settings file and the settings page), scorchwireeditor-presetmenu.cpp (the preset bar) and
-// scorchwireeditor-undo.cpp (undo, redo and A/B).
+// scorchwireeditor-undo.cpp (undo, redo and A/B) and scorchwireeditor-readout.cpp (knob values
+// shown, turned by the wheel and typed).
 class ScorchwireEditor : public VSTGUI::VSTGUIEditorInterface,
                          public VSTGUI::IControlListener,
                          public VSTGUI::IMouseObserver,
@@ -258,4 +261,12 @@ private:
    Knob* addKnob(VSTGUI::CViewContainer* parent, const VSTGUI::CRect& rect, int32_t tag);
    // Enters a control under its tag and shows the instance's current value.
    void bindControl(VSTGUI::CControl* control);
+
+   // ---- values shown, turned by the wheel and typed (scorchwireeditor-readout.cpp) ----
+   ValueReadout readout{wrapper.get()};
+   ValueEntry valueEntry{wrapper.get()};
+   // The right-click on a knob: a field over its caption to type its value in.
+   void openValueEntry(Knob* knob);
+   // Ends the wheel bursts still running, before the editor closes.
+   void finishWheelBursts();
 };

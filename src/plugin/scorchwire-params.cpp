@@ -78,6 +78,14 @@ void Scorchwire::paramsFlush(const clap_input_events_t* in, const clap_output_ev
 
 // ---- parameters from the editor (main thread) ----
 
+bool Scorchwire::valueToText(int32_t index, double value, char* text, uint32_t size) noexcept {
+   return index >= 0 && paramsValueToText(static_cast<clap_id>(index), value, text, size);
+}
+
+bool Scorchwire::textToValue(int32_t index, const char* text, double& value) noexcept {
+   return index >= 0 && paramsTextToValue(static_cast<clap_id>(index), text, &value);
+}
+
 double Scorchwire::getParameter(int32_t index) const noexcept {
    return isParamId(index) ? engine->getParameter(index) : 0.0;
 }

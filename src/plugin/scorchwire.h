@@ -51,6 +51,9 @@ public:
    // The settings page's road: straight into the engine, echoed back to the editor, and the host is
    // asked to rescan values. Ids outside the parameters change nothing.
    void setParameterAutomated(int32_t index, double value) noexcept override;
+   // The editor reads and types values in the host's texts (paramsValueToText, paramsTextToValue).
+   bool valueToText(int32_t index, double value, char* text, uint32_t size) noexcept override;
+   bool textToValue(int32_t index, const char* text, double& value) noexcept override;
    // Asks the host to flush parameters (when it offers the parameters extension).
    void editorParamsFlush() noexcept;
 

@@ -11,6 +11,17 @@ bool PluginWrapper::setParameterAutomated(int32_t index, double value) {
    return true;
 }
 
+std::string PluginWrapper::valueToText(int32_t index, double value) const {
+   char text[64];
+   if (!instance || !instance->valueToText(index, value, text, sizeof(text)))
+      return {};
+   return text;
+}
+
+bool PluginWrapper::textToValue(int32_t index, const std::string& text, double& value) const {
+   return instance && instance->textToValue(index, text.c_str(), value);
+}
+
 void PluginWrapper::sendBinaryMessage(const char* command, const void* data, int64_t size) {
    if (instance)
       instance->processMessage(MessageType::BinaryMessage, command, 0.0f, size, data);

@@ -12,6 +12,11 @@ public:
    virtual double getParameter(int32_t index) const noexcept = 0;
    // A value from the settings page; ids outside the parameters change nothing.
    virtual void setParameterAutomated(int32_t index, double value) noexcept = 0;
+   // The host's text for a value of a parameter id (display and label, cut to size bytes with the
+   // terminating zero); false for other ids.
+   virtual bool valueToText(int32_t index, double value, char* text, uint32_t size) noexcept = 0;
+   // The value a text stands for by the host's rules; false when it stands for none.
+   virtual bool textToValue(int32_t index, const char* text, double& value) noexcept = 0;
    // One synchronous message; its answer stays with the instance.
    virtual bool processMessage(MessageType type, const char* command, float floatValue, int64_t intValue,
                                const void* data) noexcept = 0;
@@ -31,6 +36,10 @@ public:
    // The value is rounded to single precision first; false without an instance.
    bool setParameterAutomated(int32_t index, double value);
    std::string getHostName() const { return {}; }
+   // The texts the host shows and accepts for a parameter's values: empty / false without an instance
+   // or for an id that is none.
+   std::string valueToText(int32_t index, double value) const;
+   bool textToValue(int32_t index, const std::string& text, double& value) const;
 
    void sendBinaryMessage(const char* command, const void* data, int64_t size);
    void sendIntMessage(const char* command, int64_t value);

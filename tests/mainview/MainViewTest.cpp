@@ -557,4 +557,252 @@ TEST_F(MainViewScreenshot, HeadingsAreCentredOnTheirRows) {
    }
 }
 
+// ---- values shown while hovered or turned, the wheel, typed values ----
+
+// The caption label of a knob: the label of the layout's rectangle in container.
+CTextLabel* captionAt(CViewContainer* container, const CRect& rect) {
+   for (uint32_t i = 0; i < container->getNbViews(); ++i)
+      if (auto* label = dynamic_cast<CTextLabel*>(container->getView(i));
+          label && label->getViewSize() == rect)
+         return label;
+   return nullptr;
+}
+std::string textOf(const CTextLabel* label) {
+   return label ? label->getText().getString() : "(no label)";
+}
+size_t countOf(const std::vector<Event>& events, uint16_t type) {
+   return static_cast<size_t>(
+       std::count_if(events.begin(), events.end(), [type](const Event& e) { return e.type == type; }));
+}
+
+// Knobs with their captions: where the layout puts both.
+struct Captioned {
+   const char* caption;
+   ParamId param;
+   CPoint knob; // the knob's centre, window pixels at zoom 1
+   CRect label; // the caption's rectangle in its container
+   bool onQuadrafuzzPanel;
+};
+const Captioned kCaptioned[] = {
+    {"DRIVE", kDrive, {400, 256}, {365, 325, 435, 361}, false},
+    {"CUTOFF", kPreFilterCutoff, {102, 210}, {68, 223, 138, 259}, false},
+    {"ENV", kPreFilterEnvelope, {142, 274}, {106, 280, 176, 316}, false},
+    {"PUNCH", kPunch, {660, 210}, {625, 223, 695, 259}, false},
+    {"LOW", kQuadrafuzzLow, {584, 294}, {10, 52, 58, 70}, true},
+    {"HI", kQuadrafuzzHigh, {734, 294}, {160, 52, 208, 70}, true},
+};
+
+// With the pointer over a knob its caption reads the host's text for the knob's value, following the
+// host's automation; off the knob the caption is back. A drag keeps the value shown while the pointer
+// strays off the knob, until the button is released there.
+TEST_F(MainView, HoveringOrDraggingAKnobShowsTheHostsTextForItsValue) {
+   setFromHost({{kDistortionType, 1.0},
+                {kDrive, 0.3},
+                {kPreFilterCutoff, 0.25},
+                {kPreFilterEnvelope, 0.125},
+                {kPunch, 0.6},
+                {kQuadrafuzzLow, 0.7},
+                {kQuadrafuzzHigh, 0.2}});
+   ASSERT_TRUE(open());
+   ASSERT_TRUE(waitForCaption("N/A"));
+   for (const Captioned& c : kCaptioned) {
+      SCOPED_TRACE(c.caption);
+      CTextLabel* label =
+          captionAt(c.onQuadrafuzzPanel ? editor->quadrafuzzPanel : editor->mainContainer, c.label);
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(textOf(label), c.caption);
+      xdotool(moveTo(static_cast<int>(c.knob.x), static_cast<int>(c.knob.y)));
+      const std::string shown = daw.instance->paramText(c.param, instance->getParameter(c.param));
+      EXPECT_EQ(textOf(label), shown);
+      setFromHost({{c.param, 0.875}});
+      EXPECT_TRUE(pumpUntil({&daw}, [&] { return textOf(label) == daw.instance->paramText(c.param, 0.875); }))
+          << "the shown value does not follow the host: " << textOf(label);
+      xdotool(moveTo(400, 450));
+      EXPECT_EQ(textOf(label), c.caption);
+   }
+
+   // The N/A knob keeps its caption under the pointer.
+   xdotool(moveTo(585, 210));
+   EXPECT_EQ(mixCaption(), "N/A");
+
+   CTextLabel* cutoff = captionAt(editor->mainContainer, CRect(68, 223, 138, 259));
+   xdotool(moveTo(102, 210) + " mousedown 1");
+   xdotool(moveTo(102, 178));
+   xdotool(moveTo(30, 100));
+   EXPECT_EQ(textOf(cutoff), daw.instance->paramText(kPreFilterCutoff, 1.0)) << "off the knob mid-drag";
+   xdotool("mouseup 1");
+   EXPECT_EQ(textOf(cutoff), "CUTOFF");
+}
+
+// The value shown at 1x, 1.5x and 2x: the hovered caption's box holds text ink and changes from the
+// caption's picture. MAINVIEW_TEST_SCREENSHOTS names a folder to keep the pictures in.
+TEST_F(MainView, TheShownValueIsDrawnAtEveryZoom) {
+   for (const double zoom : {1., 1.5, 2.}) {
+      SCOPED_TRACE(zoom);
+      setFromHost({{kPunch, 0.4}});
+      ASSERT_TRUE(open(zoom));
+      const auto box = [&](const Image& image) {
+         std::vector<uint32_t> pixels;
+         for (uint32_t y = static_cast<uint32_t>(223 * zoom); y < static_cast<uint32_t>(259 * zoom); ++y)
+            for (uint32_t x = static_cast<uint32_t>(625 * zoom); x < static_cast<uint32_t>(695 * zoom); ++x)
+               pixels.push_back(image.at(x, y));
+         return pixels;
+      };
+      const auto captionInk = [](const std::vector<uint32_t>& pixels) {
+         return std::count_if(pixels.begin(), pixels.end(),
+                              [](uint32_t p) { return distance(p, 0xc0c4c1) <= 64; });
+      };
+      const std::vector<uint32_t> caption = box(daw.capture());
+      xdotool(moveTo(static_cast<int>(660 * zoom), static_cast<int>(200 * zoom)));
+      std::vector<uint32_t> shown;
+      ASSERT_TRUE(pumpUntil({&daw}, [&] { return (shown = box(daw.capture())) != caption; }))
+          << "the caption's box did not change";
+      EXPECT_GT(captionInk(shown), 10 * zoom * zoom) << "no text drawn in the caption's colour";
+      if (const char* keep = std::getenv("MAINVIEW_TEST_SCREENSHOTS")) {
+         const std::string name = "readout-" + std::to_string(static_cast<int>(zoom * 100)) + ".png";
+         EXPECT_TRUE(daw.window->saveScreenshot((fs::path(keep) / name).string()));
+      }
+      daw.close();
+   }
+}
+
+// Wheel clicks on a knob: 1/64 of the range each, 1/512 with Shift; a burst reaches the host as one
+// gesture that ends once the wheel rests. Against an end, and on the N/A knob, nothing is sent.
+TEST_F(MainView, WheelTurnsAKnobWithOneGesturePerBurst) {
+   setFromHost({{kPreFilterCutoff, 0.5}, {kPunch, 1.0}});
+   ASSERT_TRUE(open());
+   const struct {
+      const char* keys;
+      int button;
+      int clicks;
+      double change;
+   } bursts[] = {{"", 4, 3, 3. / 64.}, {"", 5, 5, -5. / 64.}, {"shift", 4, 4, 4. / 512.}};
+   double expected = 0.5;
+   for (const auto& b : bursts) {
+      SCOPED_TRACE(testing::Message() << b.keys << " button " << b.button);
+      if (*b.keys)
+         xdotool(std::string("keydown ") + b.keys);
+      xdotool(moveTo(102, 210) + " click --repeat " + std::to_string(b.clicks) + " --delay 40 " +
+              std::to_string(b.button));
+      if (*b.keys)
+         xdotool(std::string("keyup ") + b.keys);
+      expected += b.change;
+      const auto events = eventsFor(gesture(), kPreFilterCutoff);
+      ASSERT_EQ(events.size(), static_cast<size_t>(b.clicks) + 2) << "one value per click inside one gesture";
+      EXPECT_EQ(events.front().type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
+      EXPECT_EQ(events.back().type, CLAP_EVENT_PARAM_GESTURE_END);
+      EXPECT_EQ(countOf(events, CLAP_EVENT_PARAM_VALUE), static_cast<size_t>(b.clicks));
+      EXPECT_NEAR(events[events.size() - 2].value, expected, 1e-6);
+      EXPECT_NEAR(instance->getParameter(kPreFilterCutoff), expected, 1e-6);
+   }
+
+   // PUNCH at its top turned further up, then the N/A knob: nothing reaches the host.
+   xdotool(moveTo(660, 210) + " click --repeat 2 --delay 40 4");
+   setFromHost({{kDistortionType, 1.0}});
+   ASSERT_TRUE(waitForCaption("N/A"));
+   xdotool(moveTo(585, 210) + " click --repeat 2 --delay 40 5");
+   pump({&daw}, 2 * WheelGesture::kQuietTime);
+   host::OutputEvents out;
+   daw.instance->flush(pending, out);
+   EXPECT_TRUE(eventsFor(out, kPunch).empty()) << "turning against the end sent events";
+   EXPECT_TRUE(eventsFor(out, kDistortionParam2).empty()) << "the N/A knob took the wheel";
+   EXPECT_DOUBLE_EQ(instance->getParameter(kPunch), 1.0);
+
+   // An editor closed while a burst runs ends its gesture on the way out.
+   xdotool(moveTo(102, 210) + " click 4");
+   daw.close();
+   host::OutputEvents closing;
+   daw.instance->flush(pending, closing);
+   const auto events = eventsFor(closing, kPreFilterCutoff);
+   EXPECT_EQ(countOf(events, CLAP_EVENT_PARAM_GESTURE_BEGIN), 1u);
+   EXPECT_EQ(countOf(events, CLAP_EVENT_PARAM_GESTURE_END), 1u) << "the host was left inside a gesture";
+}
+
+// Wheel clicks on a selector step one entry each, down the list for a click down, and stop at either
+// end; each burst is one gesture, and the view follows the echo as after a choice from the menu.
+TEST_F(MainView, WheelStepsASelectorOneEntryPerClick) {
+   ASSERT_TRUE(open());
+   const struct {
+      const char* selector;
+      int x, y;
+      ParamId param;
+      int button, clicks;
+      double value;
+   } bursts[] = {{"distortion", 400, 165, kDistortionType, 5, 3, 3. / 8.},
+                 {"distortion", 400, 165, kDistortionType, 5, 9, 1.},
+                 {"distortion", 400, 165, kDistortionType, 4, 3, 5. / 8.},
+                 {"pre-filter", 141, 165, kPreFilterType, 5, 2, 0.5}};
+   for (const auto& b : bursts) {
+      SCOPED_TRACE(testing::Message() << b.selector << " " << b.clicks << " x button " << b.button);
+      xdotool(moveTo(b.x, b.y) + " click --repeat " + std::to_string(b.clicks) + " --delay 40 " +
+              std::to_string(b.button));
+      const auto events = eventsFor(gesture(), b.param);
+      EXPECT_EQ(countOf(events, CLAP_EVENT_PARAM_GESTURE_BEGIN), 1u);
+      EXPECT_EQ(countOf(events, CLAP_EVENT_PARAM_GESTURE_END), 1u);
+      ASSERT_GE(events.size(), 3u);
+      EXPECT_DOUBLE_EQ(events[events.size() - 2].value, b.value);
+      EXPECT_DOUBLE_EQ(instance->getParameter(b.param), b.value);
+   }
+   EXPECT_TRUE(waitForCaption("GAIN")) << "the view did not follow the fifth type";
+   EXPECT_TRUE(server.mappedPopups().empty()) << "the wheel opened a menu";
+}
+
+// A right-click on a knob opens a field over its caption with the host's text for the value. Return
+// applies a text the host reads as a value, in one gesture; a text it cannot read, Escape and a click
+// elsewhere change nothing and close the field.
+TEST_F(MainView, RightClickTypesAKnobsValueByTheHostsRules) {
+   setFromHost({{kDrive, 0.3}});
+   ASSERT_TRUE(open());
+   const auto field = [&] { return dynamic_cast<CTextEdit*>(editor->getFrame()->getModalView()); };
+   const auto typeInto = [&](int x, int y, const std::string& text) {
+      letDoubleClickTimePass();
+      xdotool(moveTo(x, y) + " click 3");
+      ASSERT_NE(field(), nullptr) << "no field opened";
+      if (!text.empty())
+         xdotool("type --delay 20 '" + text + "'");
+   };
+
+   typeInto(400, 256, "");
+   EXPECT_EQ(textOf(field()), daw.instance->paramText(kDrive, instance->getParameter(kDrive)));
+   EXPECT_EQ(field()->getViewSize(), CRect(365, 325, 435, 361)) << "the field covers the caption";
+   xdotool("type --delay 20 ' 0.75 '");
+   xdotool("key Return");
+   EXPECT_EQ(field(), nullptr) << "Return closed the field";
+   auto events = eventsFor(gesture(), kDrive);
+   ASSERT_EQ(events.size(), 3u);
+   EXPECT_EQ(events[0].type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
+   EXPECT_DOUBLE_EQ(events[1].value, 0.75);
+   EXPECT_EQ(events[2].type, CLAP_EVENT_PARAM_GESTURE_END);
+
+   // A band knob's field lies over its caption on the panel.
+   setFromHost({{kDistortionType, 1.0}});
+   ASSERT_TRUE(waitForCaption("N/A"));
+   typeInto(634, 294, "0.125");
+   EXPECT_EQ(field()->getViewSize(), CRect(610, 312, 658, 330));
+   xdotool("key Return");
+   events = eventsFor(gesture(), kQuadrafuzzLowMid);
+   ASSERT_EQ(events.size(), 3u);
+   EXPECT_DOUBLE_EQ(events[1].value, 0.125);
+
+   const struct {
+      const char* how;
+      const char* text;
+      std::string finish;
+   } refused[] = {{"unreadable", "loud", "key Return"},
+                  {"above the range", "1.5", "key Return"},
+                  {"Escape", "0.1", "key Escape"},
+                  {"a click elsewhere", "0.1", moveTo(400, 450) + " click 1"}};
+   for (const auto& r : refused) {
+      SCOPED_TRACE(r.how);
+      typeInto(400, 256, r.text);
+      xdotool(r.finish);
+      EXPECT_EQ(field(), nullptr) << "the field stayed open";
+      pump({&daw}, 100);
+      host::OutputEvents out;
+      daw.instance->flush(pending, out);
+      EXPECT_TRUE(eventsFor(out, kDrive).empty());
+      EXPECT_DOUBLE_EQ(instance->getParameter(kDrive), 0.75);
+   }
+}
+
 } // namespace

@@ -79,6 +79,39 @@ TEST_F(InputFixture, SecondQuickClickIsADoubleClickAndAThirdIsNot) {
    EXPECT_FALSE(probe->of("down").back().buttons & kDoubleClick) << "too late for a double-click";
 }
 
+// Wheel buttons 4 to 7 reach the view under the pointer as one click each, with the modifiers held,
+// and take no part in clicks: no press, no release, no double-click.
+TEST_F(InputFixture, WheelClicksReachTheViewUnderThePointer) {
+   moveTo(130, 130);
+   xdotool({"click", "4", "click", "5", "keydown", "shift", "click", "4", "keyup", "shift", "click", "6",
+            "click", "7", "click", "1"});
+   std::vector<std::string> types;
+   for (const auto& e : probe->events)
+      if (e.type != "entered" && e.type != "moved")
+         types.push_back(e.type);
+   EXPECT_EQ(types, (std::vector<std::string>{"wheel y+", "wheel y-", "wheel y+", "wheel x+", "wheel x-",
+                                              "down", "up"}));
+   const auto wheel = probe->of("wheel y+");
+   ASSERT_EQ(wheel.size(), 2u);
+   EXPECT_EQ(wheel[0].where, CPoint(30, 30)) << "in the probe's parent space";
+   EXPECT_EQ(wheel[0].buttons, 0);
+   EXPECT_EQ(wheel[1].buttons, kShift);
+   EXPECT_FALSE(probe->of("down")[0].buttons & kDoubleClick) << "wheel clicks joined a double-click";
+
+   // Outside the probe nobody takes the click; a view that declines it passes it to the one below.
+   probe->events.clear();
+   moveTo(50, 50);
+   xdotool({"click", "4"});
+   EXPECT_TRUE(probe->of("wheel y+").empty()) << "a click outside reached the probe";
+   auto* top = new ProbeView(CRect(110, 110, 160, 160), CColor(0, 200, 0));
+   top->usesWheel = false;
+   frame->addView(top);
+   moveTo(125, 125);
+   xdotool({"click", "5"});
+   EXPECT_TRUE(top->of("wheel y-").empty());
+   EXPECT_EQ(probe->of("wheel y-").size(), 1u) << "the declined click did not reach the view below";
+}
+
 TEST_F(InputFixture, EnterAndExitFollowThePointer) {
    moveTo(10, 10);
    moveTo(130, 130);

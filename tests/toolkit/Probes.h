@@ -54,6 +54,16 @@ public:
       events.push_back({"exited", where, buttons});
       return kMouseEventHandled;
    }
+   // Recorded as "wheel x" or "wheel y" with the distance's sign: "wheel y+", "wheel x-".
+   bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                const CButtonState& buttons) override {
+      if (!usesWheel)
+         return false;
+      const std::string name =
+          std::string("wheel ") + (axis == kMouseWheelAxisX ? "x" : "y") + (distance > 0.f ? "+" : "-");
+      events.push_back({name, where, buttons});
+      return true;
+   }
    std::vector<Event> of(const std::string& type) const {
       std::vector<Event> found;
       for (const auto& e : events)
@@ -62,6 +72,7 @@ public:
       return found;
    }
    std::vector<Event> events;
+   bool usesWheel = true;
 };
 
 // An editor interface and control listener that log what they hear.

@@ -252,6 +252,14 @@ void CFrame::platformOnMouseMoved(const CPoint& where, const CButtonState& butto
    CViewContainer::onMouseMoved(p, buttons);
 }
 
+void CFrame::platformOnMouseWheel(const CPoint& where, CMouseWheelAxis axis, float distance,
+                                  const CButtonState& buttons) {
+   if (inputBlocked() || modalView)
+      return;
+   SharedPointer<CFrame> guard(this);
+   CViewContainer::onWheel(where, axis, distance, buttons);
+}
+
 void CFrame::platformOnMouseExited() {
    SharedPointer<CFrame> guard(this);
    clearMouseViews(CButtonState());

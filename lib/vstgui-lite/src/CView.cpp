@@ -67,6 +67,10 @@ bool CView::hitTest(const CPoint& where, const CButtonState&) {
    return mouseableArea.pointInside(where);
 }
 
+bool CView::onWheel(const CPoint&, const CMouseWheelAxis&, const float&, const CButtonState&) {
+   return false;
+}
+
 int32_t CView::onKeyDown(VstKeyCode&) {
    return -1;
 }

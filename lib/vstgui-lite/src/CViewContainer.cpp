@@ -207,6 +207,17 @@ CMouseEventResult CViewContainer::onMouseDown(CPoint& where, const CButtonState&
    return kMouseEventNotHandled;
 }
 
+bool CViewContainer::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                             const CButtonState& buttons) {
+   const CPoint local = toChildSpace(where);
+   std::vector<SharedPointer<CView>> candidates(children.rbegin(), children.rend());
+   for (auto& child : candidates)
+      if (child->isVisible() && child->getMouseEnabled() && child->hitTest(local, buttons) &&
+          child->onWheel(local, axis, distance, buttons))
+         return true;
+   return false;
+}
+
 CMouseEventResult CViewContainer::onMouseMoved(CPoint& where, const CButtonState& buttons) {
    if (!mouseDownView)
       return kMouseEventNotHandled;

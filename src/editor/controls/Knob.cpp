@@ -14,6 +14,8 @@ constexpr CColor ringColor(80, 80, 80, 255);
 constexpr CColor shadeColor(38, 41, 46, 40);
 constexpr double startAngle = 145.; // degrees, clockwise from three o'clock
 constexpr double sweepAngle = 250.;
+constexpr double wheelStep = 1. / 64.;      // of the range, per wheel click
+constexpr double fineWheelStep = 1. / 512.; // with Shift
 
 } // namespace
 
@@ -70,6 +72,12 @@ void Knob::draw(CDrawContext* context) {
 }
 
 CMouseEventResult Knob::onMouseDown(CPoint& where, const CButtonState& buttons) {
+   // A press is a gesture of its own, apart from a wheel burst still running.
+   wheelGesture.finish();
+   if (buttons.getButtonState() == kRButton && entryAction) {
+      entryAction();
+      return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+   }
    beginEdit();
    // Whatever the host set since the last drag is what the next drag starts from.
    lastNotifiedValue = value;
@@ -93,15 +101,46 @@ CMouseEventResult Knob::onMouseMoved(CPoint& where, const CButtonState& buttons)
    const int delta = dragAnchorY - y;
    dragAnchorY = y;
    const bool fine = buttons.getModifierState() == kShift;
-   position += delta * (fine ? 0.125 * sensitivity : sensitivity);
-   position = std::clamp(position, 0., static_cast<double>(range));
+   movePosition(delta * (fine ? 0.125 * sensitivity : sensitivity));
+   return kMouseEventHandled;
+}
+
+bool Knob::onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance,
+                   const CButtonState& buttons) {
+   if (axis != kMouseWheelAxisY)
+      return false;
+   const bool fine = buttons.getModifierState() == kShift;
+   const double delta = distance * (fine ? fineWheelStep : wheelStep) * range;
+   // Turning against an end starts no gesture.
+   if (std::clamp(position + delta, 0., static_cast<double>(range)) == position)
+      return true;
+   // Whatever the host set since the last gesture is what the burst starts from.
+   if (!wheelGesture.isRunning())
+      lastNotifiedValue = value;
+   wheelGesture.click();
+   movePosition(delta);
+   return true;
+}
+
+void Knob::enterValue(float newValue) {
+   wheelGesture.finish();
+   beginEdit();
+   value = std::clamp(newValue, 0.f, 1.f);
+   position = value * range;
+   lastNotifiedValue = value;
+   valueChanged();
+   invalid();
+   endEdit();
+}
+
+void Knob::movePosition(double delta) {
+   position = std::clamp(position + delta, 0., static_cast<double>(range));
    value = static_cast<float>(position / range);
    if (value != lastNotifiedValue) {
       lastNotifiedValue = value;
       valueChanged();
       invalid();
    }
-   return kMouseEventHandled;
 }
 
 CMouseEventResult Knob::onMouseUp(CPoint&, const CButtonState&) {

@@ -44,7 +44,18 @@ int32_t heldButtonsOf(uint16_t state) {
    return bits;
 }
 
-// X buttons 4 to 7 are the wheel; 8 and 9 the side buttons.
+// X buttons 4 to 7 are the wheel: up, down, left, right.
+bool isWheel(xcb_button_t button) {
+   return button >= 4 && button <= 7;
+}
+CMouseWheelAxis wheelAxis(xcb_button_t button) {
+   return button <= 5 ? kMouseWheelAxisY : kMouseWheelAxisX;
+}
+float wheelDistance(xcb_button_t button) {
+   return button == 4 || button == 6 ? 1.f : -1.f;
+}
+
+// 8 and 9 are the side buttons.
 int32_t buttonBit(xcb_button_t button) {
    switch (button) {
    case 1:
@@ -203,6 +214,13 @@ void FrameWindow::handleInput(const xcb_generic_event_t* event) {
    switch (event->response_type & ~0x80) {
    case XCB_BUTTON_PRESS: {
       const auto* e = reinterpret_cast<const xcb_button_press_event_t*>(event);
+      // A wheel click is a press and release of its own; it plays no part in double-clicks.
+      if (isWheel(e->detail)) {
+         frame->platformOnMouseWheel(CPoint(e->event_x, e->event_y), wheelAxis(e->detail),
+                                     wheelDistance(e->detail),
+                                     CButtonState(heldButtonsOf(e->state) | modifiersOf(e->state)));
+         break;
+      }
       const int32_t button = buttonBit(e->detail);
       if (!button)
          break;

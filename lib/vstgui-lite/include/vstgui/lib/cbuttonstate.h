@@ -52,6 +52,12 @@ enum CMouseEventResult {
    kMouseMoveEventHandledButDontNeedMoreEvents,
 };
 
+// The wheel's axes. X11 sends a wheel click as a press of button 4 (up), 5 (down), 6 (left) or 7 (right).
+enum CMouseWheelAxis : int32_t {
+   kMouseWheelAxisX = 0,
+   kMouseWheelAxisY,
+};
+
 enum VirtualKey : unsigned char {
    VKEY_BACK = 1,
    VKEY_TAB,

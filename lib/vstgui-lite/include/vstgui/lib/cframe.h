@@ -142,6 +142,9 @@ public:
    void platformOnMouseUp(const CPoint& where, const CButtonState& buttons);
    void platformOnMouseMoved(const CPoint& where, const CButtonState& buttons);
    void platformOnMouseExited();
+   // A wheel click goes to the views under the pointer; none while a modal view holds the input.
+   void platformOnMouseWheel(const CPoint& where, CMouseWheelAxis axis, float distance,
+                             const CButtonState& buttons);
    bool platformOnKeyDown(VstKeyCode& key);
    bool platformOnKeyUp(VstKeyCode& key);
    // Called by a view while it is being taken out of the tree.

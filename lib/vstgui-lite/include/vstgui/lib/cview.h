@@ -48,6 +48,10 @@ public:
    virtual CMouseEventResult onMouseEntered(CPoint& where, const CButtonState& buttons);
    virtual CMouseEventResult onMouseExited(CPoint& where, const CButtonState& buttons);
    virtual bool hitTest(const CPoint& where, const CButtonState& buttons = -1);
+   // One wheel click over the view (where in its parent's space): distance is +1 for up or left, -1 for
+   // down or right. Answers whether the view used it; the view below gets it otherwise.
+   virtual bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                        const CButtonState& buttons);
    void setMouseEnabled(bool enabled) { mouseEnabled = enabled; }
    bool getMouseEnabled() const { return mouseEnabled; }
    void setMouseableArea(const CRect& rect) { mouseableArea = rect; }

@@ -53,6 +53,9 @@ public:
    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
    CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
    CMouseEventResult onMouseCancel() override;
+   // Offers the click to the children under the point, topmost first, until one uses it.
+   bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                const CButtonState& buttons) override;
    CPoint& frameToLocal(CPoint& point) const override;
    CPoint& localToFrame(CPoint& point) const override;
    bool attached(CView* parent) override;
