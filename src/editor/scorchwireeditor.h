@@ -35,7 +35,7 @@ class Vumeter;
 // Files: scorchwireeditor-factory.cpp (toolkit set-up and createEditor), scorchwireeditor.cpp (window,
 // zoom, idle tick, gestures, teardown),
 // scorchwireeditor-mainview.cpp (the views), scorchwireeditor-settings.cpp (the theme colour, its
-// settings file and the settings page), scorchwireeditor-presetmenu.cpp (the preset bar) and
+// settings file and the settings page), scorchwireeditor-presetmenu.cpp (the preset bar),
 // scorchwireeditor-undo.cpp (undo, redo and A/B) and scorchwireeditor-readout.cpp (knob values
 // shown, turned by the wheel and typed).
 class ScorchwireEditor : public VSTGUI::VSTGUIEditorInterface,
