@@ -95,6 +95,8 @@ bool Scorchwire::presetLoadFromLocation(uint32_t locationKind, const char* locat
                                  refusalMessage(*refused).c_str());
          return false;
       }
+      if (EditorInterface* openEditor = editor.load(std::memory_order_relaxed))
+         openEditor->showLoadedPreset(path);
    } catch (...) {
       _host.presetLoadOnError(locationKind, location, loadKey, 0, "Out of memory while loading the preset");
       return false;

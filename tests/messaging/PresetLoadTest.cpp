@@ -82,6 +82,7 @@ TEST(PresetLoad, EachFactoryPresetByLocationActsAsTheEditorsMenuLoadsIt) {
       EXPECT_EQ(rigs.host.record.presetNames, rigs.menu.record.presetNames) << "the editor's name display";
       ASSERT_FALSE(rigs.host.record.presetNames.empty());
       EXPECT_EQ(rigs.host.record.presetNames.back(), fs::path(path).stem().string());
+      EXPECT_EQ(rigs.host.record.loadedPresets, std::vector<std::string>{path}) << "the menu's tick";
       EXPECT_EQ(rigs.host.host.rescanCount(CLAP_PARAM_RESCAN_VALUES),
                 rigs.menu.host.rescanCount(CLAP_PARAM_RESCAN_VALUES));
       EXPECT_EQ(rigs.host.host.markDirtyCount(), rigs.menu.host.markDirtyCount());
@@ -185,6 +186,7 @@ TEST(PresetLoad, AFileThatCannotBeLoadedIsReportedAndChangesNothing) {
       EXPECT_EQ(rig.state(), state);
       EXPECT_TRUE(rig.record.parameters.empty());
       EXPECT_TRUE(rig.record.presetNames.empty());
+      EXPECT_TRUE(rig.record.loadedPresets.empty());
       EXPECT_EQ(rig.host.rescanCount(CLAP_PARAM_RESCAN_VALUES), rescans);
       EXPECT_EQ(rig.host.markDirtyCount(), dirty);
    }
