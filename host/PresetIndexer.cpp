@@ -87,19 +87,27 @@ clap_preset_discovery_metadata_receiver_t makeReceiver(MetadataCall& call) {
 } // namespace
 
 bool PresetIndexer::crawl(const PluginLibrary& library, std::string& error) {
-   providers_.clear();
    const clap_plugin_entry_t* entry = library.entry();
    const void* found = entry ? entry->get_factory(CLAP_PRESET_DISCOVERY_FACTORY_ID) : nullptr;
    if (!found && entry)
       found = entry->get_factory(CLAP_PRESET_DISCOVERY_FACTORY_ID_COMPAT);
-   const auto* factory = static_cast<const clap_preset_discovery_factory_t*>(found);
-   if (!factory || !factory->count || !factory->get_descriptor || !factory->create) {
+   if (!found) {
+      providers_.clear();
       error = "no preset-discovery factory in " + library.path();
       return false;
    }
-   const uint32_t count = factory->count(factory);
+   return crawl(*static_cast<const clap_preset_discovery_factory_t*>(found), error);
+}
+
+bool PresetIndexer::crawl(const clap_preset_discovery_factory_t& factory, std::string& error) {
+   providers_.clear();
+   if (!factory.count || !factory.get_descriptor || !factory.create) {
+      error = "the preset-discovery factory lacks a function";
+      return false;
+   }
+   const uint32_t count = factory.count(&factory);
    for (uint32_t i = 0; i < count; ++i)
-      if (!indexProvider(*factory, i, error))
+      if (!indexProvider(factory, i, error))
          return false;
    return true;
 }

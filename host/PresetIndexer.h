@@ -48,6 +48,8 @@ public:
 
    // False with a reason when the library offers no preset-discovery factory or a provider fails.
    bool crawl(const PluginLibrary& library, std::string& error);
+   // The same with a factory at hand (a plug-in linked into the process).
+   bool crawl(const clap_preset_discovery_factory_t& factory, std::string& error);
    const std::vector<Provider>& providers() const { return providers_; }
 
 private:
