@@ -103,6 +103,27 @@ const clap_host_gui_t Host::gui_ = {
     [](const clap_host_t*, bool) {},
 };
 
+namespace {
+std::string textOrEmpty(const char* text) {
+   return text ? text : "";
+}
+} // namespace
+
+const clap_host_preset_load_t Host::presetLoad_ = {
+    [](const clap_host_t* h, uint32_t kind, const char* location, const char* loadKey, int32_t osError,
+       const char* message) {
+       auto* self = Host::self(h);
+       std::lock_guard lock(self->mutex_);
+       self->presetLoadReports_.push_back(
+           {false, kind, textOrEmpty(location), textOrEmpty(loadKey), osError, textOrEmpty(message)});
+    },
+    [](const clap_host_t* h, uint32_t kind, const char* location, const char* loadKey) {
+       auto* self = Host::self(h);
+       std::lock_guard lock(self->mutex_);
+       self->presetLoadReports_.push_back({true, kind, textOrEmpty(location), textOrEmpty(loadKey), 0, {}});
+    },
+};
+
 Host::Host(HostOptions options) : options_(options), mainThread_(std::this_thread::get_id()) {
    host_.clap_version = CLAP_VERSION_INIT;
    host_.host_data = this;
@@ -141,6 +162,8 @@ const void* Host::getExtension(const clap_host_t* h, const char* id) {
       return o.posixFdSupportComplete ? &posixFdSupport_ : &partialPosixFdSupport_;
    if (ext == CLAP_EXT_GUI && o.gui)
       return &gui_;
+   if ((ext == CLAP_EXT_PRESET_LOAD || ext == CLAP_EXT_PRESET_LOAD_COMPAT) && o.presetLoad)
+      return &presetLoad_;
    return nullptr;
 }
 
@@ -167,6 +190,11 @@ const clap_plugin_posix_fd_support_t* Host::pluginPosixFdSupport() {
       pluginFdsLookedUp_ = true;
    }
    return pluginFds_;
+}
+
+std::vector<Host::PresetLoadReport> Host::presetLoadReports() const {
+   std::lock_guard lock(mutex_);
+   return presetLoadReports_;
 }
 
 std::vector<Host::LogLine> Host::logLines() const {

@@ -26,6 +26,7 @@ struct HostOptions {
    bool timerSupportComplete = true;
    bool posixFdSupportComplete = true;
    bool gui = true;
+   bool presetLoad = true;
    bool printLog = false; // echo plug-in log messages to standard error
 };
 
@@ -59,6 +60,16 @@ public:
       uint32_t width, height;
    };
    std::vector<ResizeRequest> resizeRequests() const { return resizeRequests_; }
+   // What the plug-in said about a preset load: loaded, or an error with its reason.
+   struct PresetLoadReport {
+      bool loaded;
+      uint32_t locationKind;
+      std::string location; // empty for a null location
+      std::string loadKey;  // empty for a null key
+      int32_t osError;
+      std::string message;
+   };
+   std::vector<PresetLoadReport> presetLoadReports() const;
 
    struct Timer {
       clap_id id;
@@ -104,6 +115,7 @@ private:
    std::atomic<int> flushRequests_{0}, markDirty_{0}, callbackRequests_{0}, restartRequests_{0};
    std::atomic<bool> callbackPending_{false};
    std::vector<ResizeRequest> resizeRequests_;
+   std::vector<PresetLoadReport> presetLoadReports_;
 
    std::map<clap_id, Timer> timers_;
    clap_id nextTimerId_ = 1;
@@ -119,6 +131,7 @@ private:
    static const clap_host_posix_fd_support_t posixFdSupport_;
    static const clap_host_posix_fd_support_t partialPosixFdSupport_;
    static const clap_host_gui_t gui_;
+   static const clap_host_preset_load_t presetLoad_;
 };
 
 // A persistent thread that plays the host's audio-thread role: run() executes a function on it and

@@ -43,6 +43,15 @@ public:
    const clap_plugin_params_t* params() const { return extension<clap_plugin_params_t>(CLAP_EXT_PARAMS); }
    const clap_plugin_state_t* state() const { return extension<clap_plugin_state_t>(CLAP_EXT_STATE); }
    const clap_plugin_gui_t* gui() const { return extension<clap_plugin_gui_t>(CLAP_EXT_GUI); }
+   // Extensions with a draft id: the current id first, then the draft one, as hosts ask.
+   const clap_plugin_preset_load_t* presetLoad() const {
+      const auto* ext = extension<clap_plugin_preset_load_t>(CLAP_EXT_PRESET_LOAD);
+      return ext ? ext : extension<clap_plugin_preset_load_t>(CLAP_EXT_PRESET_LOAD_COMPAT);
+   }
+   const clap_plugin_remote_controls_t* remoteControls() const {
+      const auto* ext = extension<clap_plugin_remote_controls_t>(CLAP_EXT_REMOTE_CONTROLS);
+      return ext ? ext : extension<clap_plugin_remote_controls_t>(CLAP_EXT_REMOTE_CONTROLS_COMPAT);
+   }
 
    // params helpers (main thread, or audio thread for flush while processing)
    double paramValue(clap_id id) const;

@@ -155,6 +155,11 @@ void ScorchwireEditor::setPatternFromMenu() {
       return;
    const std::string path = item->path;
    recordPresetLoad([&] { presetFiles.loadPreset(path); });
+   showLoadedPreset(path);
+}
+
+// A path the list does not hold leaves the index where it was.
+void ScorchwireEditor::showLoadedPreset(const std::string& path) {
    for (size_t i = 0; i < presetPaths.size(); ++i)
       if (presetPaths[i] == path) {
          presetIndex = static_cast<int32_t>(i);

@@ -4,35 +4,12 @@
 #include "scorchwire-wrapper.h"
 #include "scorchwireeditor-presetwriter.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-namespace {
-
-constexpr char kVst2PluginId[] = "scwr";
-// The program name of a program file, the reserved area of a bank file.
-constexpr long kProgramSkip = 28;
-constexpr long kBankSkip = 128;
-
-using presetfile::File;
 using presetfile::endsWith;
-
-// Four bytes of a VST 2 file; false when fewer could be read.
-bool readFour(std::FILE* file, uint8_t (&bytes)[4]) {
-   return std::fread(bytes, 1, 4, file) == 4;
-}
-int32_t bigEndian(const uint8_t (&bytes)[4]) {
-   return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
-                               static_cast<uint32_t>(bytes[2]) << 8 | static_cast<uint32_t>(bytes[3]));
-}
-bool is(const uint8_t (&bytes)[4], const char* text) {
-   return std::memcmp(bytes, text, 4) == 0;
-}
-
-} // namespace
+using presetfile::File;
 
 void PresetFiles::copyComponentChunk(const void* data, int32_t size) {
    const auto* bytes = static_cast<const uint8_t*>(data);
@@ -72,47 +49,15 @@ void PresetFiles::loadVST3Preset(const std::string& path) {
       wrapper->sendBinaryMessage("loadvst3preset", path.data(), static_cast<int64_t>(path.size()));
 }
 
-// Big-endian fxProgram / fxBank of the opaque-chunk kinds: magic, byte size, kind, format version,
-// plug-in id, plug-in version, program count, program name (28) or reserved area (128), chunk size,
-// chunk. A chunk size past the end of the file refuses the file before anything is allocated.
+// The file's chunk goes to the instance only when the whole file could be read.
 bool PresetFiles::loadVST2Preset(const std::string& path, const std::string&) {
    if (path.empty())
       return false;
-   File file(std::fopen(path.c_str(), "rb"));
-   if (!file)
+   const presetfile::Reading reading = presetfile::readVst2Preset(path);
+   if (reading.chunks.empty() || !wrapper)
       return false;
-   struct stat status;
-   if (::fstat(::fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0)
-      return false;
-
-   uint8_t magic[4], byteSize[4], kind[4], version[4], pluginId[4], pluginVersion[4], programCount[4];
-   if (!readFour(file.get(), magic) || !readFour(file.get(), byteSize) || !readFour(file.get(), kind))
-      return false;
-   long skip;
-   if (is(kind, "FBCh"))
-      skip = kBankSkip;
-   else if (is(kind, "FPCh"))
-      skip = kProgramSkip;
-   else
-      return false;
-   if (!readFour(file.get(), version) || !readFour(file.get(), pluginId) || !is(pluginId, kVst2PluginId))
-      return false;
-   if (!readFour(file.get(), pluginVersion) || !readFour(file.get(), programCount))
-      return false;
-   uint8_t sizeField[4];
-   if (std::fseek(file.get(), skip, SEEK_CUR) != 0 || !readFour(file.get(), sizeField))
-      return false;
-   const int32_t chunkSize = bigEndian(sizeField);
-   const int64_t position = ::ftello(file.get());
-   if (chunkSize < 0 || position < 0 || chunkSize > status.st_size - position)
-      return false;
-   std::vector<uint8_t> chunk(static_cast<size_t>(chunkSize));
-   if (std::fread(chunk.data(), 1, chunk.size(), file.get()) != chunk.size())
-      return false;
-   file.reset();
-   if (!wrapper)
-      return false;
-   wrapper->sendBinaryMessage("setchunkvst2", chunk.data(), chunkSize);
+   const std::vector<uint8_t>& chunk = reading.chunks.front();
+   wrapper->sendBinaryMessage("setchunkvst2", chunk.data(), static_cast<int64_t>(chunk.size()));
    return true;
 }
 

@@ -187,6 +187,7 @@ public:
    void copyComponentChunk(const void* data, int32_t size) override;
    int32_t currentPresetIndex() const override { return presetIndex; }
    void setCurrentPresetIndex(int32_t index) override { presetIndex = index; }
+   void showLoadedPreset(const std::string& path) override;
    void processOscilloscope(char* data, int count, int flag) override;
    void processMasterVumeter(float* peaks) override;
 

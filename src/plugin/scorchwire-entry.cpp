@@ -1,3 +1,4 @@
+#include "scorchwire-presetdiscovery.h"
 #include "scorchwire.h"
 
 #include <cstring>
@@ -61,9 +62,15 @@ const clap_plugin_factory_t factory = {
     clap_create_plugin,
 };
 
+// The preset-discovery factory answers under its current id and under the draft id older hosts ask for.
 const void* clap_get_factory(const char* factoryId) {
-   if (factoryId && std::strcmp(factoryId, CLAP_PLUGIN_FACTORY_ID) == 0)
+   if (!factoryId)
+      return nullptr;
+   if (std::strcmp(factoryId, CLAP_PLUGIN_FACTORY_ID) == 0)
       return &factory;
+   if (std::strcmp(factoryId, CLAP_PRESET_DISCOVERY_FACTORY_ID) == 0 ||
+       std::strcmp(factoryId, CLAP_PRESET_DISCOVERY_FACTORY_ID_COMPAT) == 0)
+      return &presetDiscoveryFactory;
    return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "ScorchwireFX.h"
 #include "scorchwire-editor-interface.h"
 #include "scorchwire-messages.h"
+#include "scorchwire-presetformat.h"
 #include "scorchwire-runloop.h"
 #include "scorchwire-wrapper.h"
 
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 using ScorchwirePluginBase = clap::helpers::Plugin<clap::helpers::MisbehaviourHandler::Terminate,
@@ -128,6 +130,18 @@ protected:
    bool implementsVoiceInfo() const noexcept override { return true; }
    bool voiceInfoGet(clap_voice_info_t* info) noexcept override;
 
+   // ---- preset load (scorchwire-presets.cpp) ----
+   // A preset file found by preset discovery, applied as the editor's "Load preset" applies it; the
+   // host hears that it loaded, or why not (nothing changes then).
+   bool implementsPresetLoad() const noexcept override { return true; }
+   bool presetLoadFromLocation(uint32_t locationKind, const char* location,
+                               const char* loadKey) noexcept override;
+
+   // ---- remote controls (scorchwire-remotecontrols.cpp) ----
+   bool implementsRemoteControls() const noexcept override { return true; }
+   uint32_t remoteControlsCount() const noexcept override;
+   bool remoteControlsGet(uint32_t pageIndex, clap_remote_controls_page_t* page) const noexcept override;
+
 private:
    // Host input events to the engine: notes, MIDI notes and parameter values (process and flush).
    void dispatchInputEvents(const clap_input_events_t* in) noexcept;
@@ -158,6 +172,11 @@ private:
    // The open editor's controls follow values loaded behind its back (kReserved13 has no control).
    void showLoadedValuesInEditor(EditorInterface& openEditor) noexcept;
    bool applyVst2Chunk(const void* data, int64_t size) noexcept;
+   // loadVst3Preset's work: what the file held when nothing could be applied, else nothing.
+   std::optional<presetfile::Reading> applyVst3PresetFile(const std::string& path) noexcept;
+   // A preset file of either kind applied as the editor applies it, the host told its project changed;
+   // what the file held when nothing could be applied, else nothing.
+   std::optional<presetfile::Reading> applyPresetFile(const std::string& path) noexcept;
    // A newly opened editor's controls are brought up to date with the engine's values.
    void postValuesToOpenedEditor() noexcept;
    // Every parameter's engine value as an echo on the queue (the caller is the queue's producer).

@@ -1,4 +1,5 @@
 #include "ScorchwireFX.h"
+#include "StateChunk.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -89,6 +90,10 @@ int ScorchwireFX::getChunk(void** data, bool) {
    std::memcpy(block, chunk.data(), chunk.size());
    *data = block;
    return static_cast<int>(chunk.size());
+}
+
+bool isStateChunk(const void* data, size_t size) {
+   return data && isChunkOfOurs(static_cast<const uint8_t*>(data), size);
 }
 
 // Applies a chunk only whole: a block that isChunkOfOurs refuses changes nothing and fails.

@@ -36,6 +36,9 @@ public:
    // The position of the preset last chosen in the editor's preset list, -1 for none.
    virtual int32_t currentPresetIndex() const = 0;
    virtual void setCurrentPresetIndex(int32_t index) = 0;
+   // The host loaded the preset file at path: the preset menu ticks it and the arrows go on from it
+   // when the preset folder holds it; otherwise no entry keeps a tick.
+   virtual void showLoadedPreset(const std::string& path) = 0;
 
    // ---- meters ----
    // Scope samples gathered since the last tick (flag 0 from the instance), and the two peaks.

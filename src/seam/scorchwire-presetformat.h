@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 // VST3 preset container as written and read (little-endian):
 //   "VST3", int32 version 1, 32-digit class id, int64 offset of the chunk list,
@@ -39,6 +40,29 @@ bool hasVst3PresetEnding(const std::string& path);
 // Whether a folder entry's name is that of a preset file: it ends with ".vstpreset" or ".fxp",
 // case-sensitively.
 bool isPresetFileName(const std::string& name);
+
+// What reading a file as one of our presets found, without applying anything.
+enum class Outcome {
+   Unreadable, // not a regular file that could be opened (osError tells why when the system did)
+   NotOurs,    // another format, or another plug-in's preset
+   Ours,       // our container: chunks holds each state chunk it carries that lies wholly in the file
+};
+struct Reading {
+   Outcome outcome = Outcome::Unreadable;
+   int osError = 0;
+   std::vector<std::vector<uint8_t>> chunks;
+};
+
+// printf-like: the VST3 reader reports each step it reads through it (the instance's diagnostic
+// lines); null reads silently.
+using StepPrinter = void (*)(const char* format, ...);
+
+// A VST3 preset: header, our class id, then the chunk list. Every read is checked, a list entry
+// pointing outside the file is skipped and nothing larger than the file is allocated.
+Reading readVst3Preset(const std::string& path, StepPrinter print);
+// A VST 2 program or bank file of the opaque-chunk kinds with our plug-in id; a chunk size that is
+// negative or runs past the end of the file leaves chunks empty.
+Reading readVst2Preset(const std::string& path);
 } // namespace presetfile
 
 // The file name of a path without its directories ("/" or "\") and without the part from its last

@@ -159,3 +159,97 @@ TEST_F(ClaphostTest, FailuresExitNonZeroWithOneLine) {
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
    }
 }
+
+namespace {
+const fs::path kFactoryPresets = fs::path(SCORCHWIRE_BUNDLE) / "Contents/Resources/Presets";
+
+std::vector<fs::path> factoryPresetFiles() {
+   std::vector<fs::path> files;
+   for (const auto& entry : fs::recursive_directory_iterator(kFactoryPresets))
+      if (entry.is_regular_file())
+         files.push_back(entry.path());
+   std::sort(files.begin(), files.end());
+   return files;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+   std::vector<std::string> out;
+   std::istringstream in(text);
+   for (std::string line; std::getline(in, line);)
+      out.push_back(line);
+   return out;
+}
+} // namespace
+
+// The listing a preset browser would show, one tab-separated line per preset; files that are not
+// presets are left out, a damaged one is reported on standard error without failing the listing.
+TEST_F(ClaphostTest, PresetsListsTheFactoryAndUserPresetsWithCategoryAndFlags) {
+   const fs::path user = dir_ / "home/.tonequarry/Scorchwire/Presets";
+   fs::create_directories(user / "Mine");
+   fs::copy_file(kFactoryPresets / "Drive/Tube Glow.vstpreset", user / "Mine/My Glow.vstpreset");
+   { std::ofstream(user / "Junk.vstpreset") << "not a preset at all"; }
+   {
+      std::ifstream in(kFactoryPresets / "Drive/Tube Glow.vstpreset", std::ios::binary);
+      std::string head(60, '\0');
+      in.read(head.data(), 60);
+      std::ofstream(user / "Damaged.vstpreset", std::ios::binary) << head;
+   }
+
+   const std::string cmd = "HOME='" + (dir_ / "home").string() + "' " + CLAPHOST_PATH + " presets " +
+                           bundle() + " >" + path("out.txt") + " 2>" + path("err.txt");
+   const int raw = std::system(cmd.c_str());
+   ASSERT_TRUE(WIFEXITED(raw));
+   EXPECT_EQ(WEXITSTATUS(raw), 0);
+   const std::vector<std::string> listed = lines(slurp(path("out.txt")));
+   const std::string err = slurp(path("err.txt"));
+
+   std::vector<std::string> expected;
+   for (const fs::path& file : factoryPresetFiles())
+      expected.push_back(fs::canonical(file).string() + "\t" + file.stem().string() + "\t" +
+                         file.parent_path().filename().string() + "\tfactory");
+   expected.push_back((user / "Mine/My Glow.vstpreset").string() + "\tMy Glow\tMine\tuser");
+   std::vector<std::string> sortedListed = listed, sortedExpected = expected;
+   std::sort(sortedListed.begin(), sortedListed.end());
+   std::sort(sortedExpected.begin(), sortedExpected.end());
+   EXPECT_EQ(sortedListed, sortedExpected) << slurp(path("out.txt"));
+
+   EXPECT_NE(err.find((user / "Damaged.vstpreset").string()), std::string::npos) << err;
+   EXPECT_EQ(err.find("Junk.vstpreset"), std::string::npos) << "no preset is no error: " << err;
+   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// --preset loads by location before processing: each factory preset renders as its state does; a
+// file the plug-in refuses fails the render with the plug-in's reason.
+TEST_F(ClaphostTest, RenderWithAPresetSoundsAsThePresetsStateAndRefusalsFail) {
+   const int rate = 48000;
+   const auto in = sine(rate / 4, 220.0, 0.5, rate);
+   ASSERT_TRUE(writeStereoWav(path("in.wav"), in, in, rate));
+   const std::vector<float> plain = renderWithClaphost(path("in.wav"), path("plain.wav"), "");
+   for (const fs::path& preset : factoryPresetFiles()) {
+      SCOPED_TRACE(preset.string());
+      // The component chunk as our writer lays the file out: from offset 48 up to the controller chunk.
+      const std::string bytes = slurp(preset.string());
+      int64_t listOffset = 0;
+      std::memcpy(&listOffset, bytes.data() + 40, sizeof(listOffset));
+      std::ofstream(path("state.bin"), std::ios::binary)
+          << bytes.substr(48, static_cast<size_t>(listOffset) - 48 - 32);
+
+      const auto byState =
+          renderWithClaphost(path("in.wav"), path("state.wav"), "--load-state " + path("state.bin"));
+      const auto byPreset =
+          renderWithClaphost(path("in.wav"), path("preset.wav"), "--preset '" + preset.string() + "'");
+      ASSERT_FALSE(byPreset.empty());
+      EXPECT_EQ(byPreset, byState);
+      EXPECT_NE(byPreset, plain);
+   }
+
+   const Result r = run("render " + bundle() + " " + path("in.wav") + " " + path("out.wav") + " --preset " +
+                        path("missing.vstpreset"));
+   EXPECT_NE(r.status, 0);
+   const std::vector<std::string> errorLines = lines(r.err);
+   ASSERT_FALSE(errorLines.empty());
+   EXPECT_EQ(errorLines.back(), "claphost: the plug-in could not load the preset " +
+                                    path("missing.vstpreset") +
+                                    ": Cannot read the preset file: No such file or directory");
+   EXPECT_FALSE(fs::exists(path("out.wav")));
+}

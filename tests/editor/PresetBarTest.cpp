@@ -340,6 +340,50 @@ TEST_F(PresetBar, AChoiceInASubMenuMovesTheOnlyTickThere) {
    EXPECT_EQ(s.editor->presetNameDisplay->getText(), "x");
 }
 
+// A preset the host's browser loads by location gets the tick and becomes the arrows' position, as a
+// menu choice does; a file from outside the preset folder leaves no tick and the position alone.
+TEST_F(PresetBar, AHostLoadByLocationMovesTheTickAndTheArrowsGoOnFromIt) {
+   writePreset("A.vstpreset", 0.1);
+   writePreset("b.vstpreset", 0.2);
+   writePreset("Bass/x.vstpreset", 0.7);
+   writePreset("../Elsewhere/y.vstpreset", 0.2);
+   Session& s = openSession();
+   COptionMenu* bass = s.editor->presetMenu->getSubMenu(2);
+   ASSERT_NE(bass, nullptr);
+   const auto ticked = [&] {
+      std::vector<COptionMenu*> menus, withTick;
+      allMenus(s.editor->presetMenu, menus);
+      for (COptionMenu* menu : menus)
+         if (menu->getStyle() & kCheckStyle)
+            withTick.push_back(menu);
+      return withTick;
+   };
+   const auto loadByLocation = [&](const fs::path& file) {
+      const auto* presetLoad = s.daw.instance->presetLoad();
+      EXPECT_NE(presetLoad, nullptr);
+      const bool loaded =
+          presetLoad && presetLoad->from_location(s.daw.instance->plugin(),
+                                                  CLAP_PRESET_DISCOVERY_LOCATION_FILE, file.c_str(), nullptr);
+      settle({&s.daw});
+      return loaded;
+   };
+
+   ASSERT_TRUE(loadByLocation(presets / "Bass/x.vstpreset"));
+   EXPECT_FLOAT_EQ(static_cast<float>(s.drive()), 0.7f);
+   EXPECT_EQ(s.editor->presetNameDisplay->getText(), "x");
+   EXPECT_EQ(ticked(), std::vector<COptionMenu*>{bass});
+   EXPECT_EQ(s.editor->currentPresetIndex(), 2);
+   click(s, kNextX, kBarY);
+   EXPECT_FLOAT_EQ(static_cast<float>(s.drive()), 0.1f) << "next after the last wraps to the first";
+   EXPECT_EQ(ticked(), std::vector<COptionMenu*>{s.editor->presetMenu});
+
+   ASSERT_TRUE(loadByLocation(home / ".tonequarry/Scorchwire/Elsewhere/y.vstpreset"));
+   EXPECT_FLOAT_EQ(static_cast<float>(s.drive()), 0.2f);
+   EXPECT_EQ(s.editor->presetNameDisplay->getText(), "y");
+   EXPECT_TRUE(ticked().empty());
+   EXPECT_EQ(s.editor->currentPresetIndex(), 0);
+}
+
 // A double-click on the name opens a field over it; what the field holds when it loses focus goes
 // to the instance without forbidden characters and cut to 24 bytes, and only when it differs from
 // the current name.

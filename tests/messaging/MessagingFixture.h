@@ -32,6 +32,7 @@ void PrintTo(const Echo& echo, std::ostream* os);
 struct EditorRecord {
    std::vector<Echo> parameters; // setParameter calls, in order
    std::vector<std::string> presetNames;
+   std::vector<std::string> loadedPresets; // showLoadedPreset calls
    int32_t currentPresetIndex = -1;
    std::vector<std::vector<char>> scopes;
    std::vector<int> scopeFlags;
@@ -55,6 +56,7 @@ public:
    }
    int32_t currentPresetIndex() const override { return record.currentPresetIndex; }
    void setCurrentPresetIndex(int32_t index) override { record.currentPresetIndex = index; }
+   void showLoadedPreset(const std::string& path) override { record.loadedPresets.push_back(path); }
    void processOscilloscope(char* data, int count, int flag) override {
       record.scopes.emplace_back(data, data + count);
       record.scopeFlags.push_back(flag);

@@ -22,11 +22,16 @@ TEST(Entry, AnnouncesClap120AndInitialisesForAnyPath) {
    }
 }
 
-TEST(Entry, OffersOnlyThePluginFactoryByExactId) {
+TEST(Entry, OffersThePluginAndPresetDiscoveryFactoriesByExactId) {
    const clap_plugin_entry_t* entry = library().entry();
    EXPECT_NE(entry->get_factory("clap.plugin-factory"), nullptr);
+   const void* discovery = entry->get_factory("clap.preset-discovery-factory/2");
+   EXPECT_NE(discovery, nullptr);
+   EXPECT_NE(discovery, entry->get_factory("clap.plugin-factory"));
+   EXPECT_EQ(entry->get_factory("clap.preset-discovery-factory/draft-2"), discovery);
    for (const char* id : {"", "clap.plugin-factory.draft", "CLAP.PLUGIN-FACTORY", "clap.plugin-factor",
-                          "clap.preset-discovery-factory"})
+                          "clap.preset-discovery-factory", "clap.preset-discovery-factory.draft/2",
+                          "clap.preset-discovery-factory/3"})
       EXPECT_EQ(entry->get_factory(id), nullptr) << "id '" << id << "'";
 }
 

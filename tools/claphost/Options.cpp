@@ -25,7 +25,7 @@ bool parseUnsigned(const std::string& text, uint32_t& out) {
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
    if (argc < 3) {
-      error = "usage: claphost info|render|bench|gui PLUGIN.clap [options]";
+      error = "usage: claphost info|render|bench|gui|presets PLUGIN.clap [options]";
       return false;
    }
    o.command = argv[1];
@@ -64,7 +64,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
          const auto eq = value(v) ? v.find('=') : std::string::npos;
          uint32_t id = 0;
          double val = 0;
-         if (eq == std::string::npos || !parseUnsigned(v.substr(0, eq), id) || !parseDouble(v.substr(eq + 1), val)) {
+         if (eq == std::string::npos || !parseUnsigned(v.substr(0, eq), id) ||
+             !parseDouble(v.substr(eq + 1), val)) {
             error = error.empty() ? "--set takes ID=VALUE" : error;
             return false;
          }
@@ -74,6 +75,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
       } else if (arg == "--save-state") {
          if (!value(o.saveState))
+            return false;
+      } else if (arg == "--preset") {
+         if (!value(o.preset))
             return false;
       } else if (arg == "--scale") {
          if (!value(v) || !parseDouble(v, o.scale) || !(o.scale > 0)) {

@@ -19,6 +19,7 @@ struct Options {
    double seconds = 10.0;
    std::vector<std::pair<uint32_t, double>> sets;
    std::string loadState, saveState;
+   std::string preset; // render: a preset file loaded by location before processing
    // gui
    double scale = 1.0;
    uint32_t width = 0, height = 0;
@@ -37,5 +38,6 @@ int runInfo(const Options& options);
 int runRender(const Options& options);
 int runBench(const Options& options);
 int runGui(const Options& options);
+int runPresets(const Options& options);
 
 } // namespace claphost

@@ -23,7 +23,8 @@ public:
          return;
       last_ = percent;
       const int bar = percent * 40 / 100;
-      std::fprintf(stderr, "\r[%.*s%*s] %3d%%", bar, "########################################", 40 - bar, "", percent);
+      std::fprintf(stderr, "\r[%.*s%*s] %3d%%", bar, "########################################", 40 - bar, "",
+                   percent);
       if (done >= total_)
          std::fputc('\n', stderr);
    }
@@ -50,7 +51,8 @@ int runRender(const Options& opt) {
    const double rate = opt.rate.value_or(fileRate);
 
    Session s;
-   if (!s.open(opt.plugin, error) || (!opt.loadState.empty() && !s.loadStateFile(opt.loadState, error))) {
+   if (!s.open(opt.plugin, error) || (!opt.loadState.empty() && !s.loadStateFile(opt.loadState, error)) ||
+       (!opt.preset.empty() && !s.loadPresetFile(opt.preset, error))) {
       std::fprintf(stderr, "claphost: %s\n", error.c_str());
       return 1;
    }

@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -47,6 +48,28 @@ bool Session::saveStateFile(const std::string& path, std::string& error) {
    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
    if (!file) {
       error = "cannot write state file " + path;
+      return false;
+   }
+   return true;
+}
+
+bool Session::loadPresetFile(const std::string& path, std::string& error) {
+   const clap_plugin_preset_load_t* presetLoad = instance->presetLoad();
+   if (!presetLoad) {
+      error = "the plug-in cannot load presets by location";
+      return false;
+   }
+   std::error_code ec;
+   const std::string location = std::filesystem::absolute(path, ec).string();
+   const bool loaded = presetLoad->from_location(instance->plugin(), CLAP_PRESET_DISCOVERY_LOCATION_FILE,
+                                                 location.c_str(), nullptr);
+   for (const host::Host::PresetLoadReport& report : host->presetLoadReports())
+      if (!report.loaded) {
+         error = "the plug-in could not load the preset " + location + ": " + report.message;
+         return false;
+      }
+   if (!loaded) {
+      error = "the plug-in could not load the preset " + location;
       return false;
    }
    return true;

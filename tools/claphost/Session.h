@@ -20,6 +20,9 @@ struct Session {
    // Feeds a state file's bytes to the plug-in's state load.
    bool loadStateFile(const std::string& path, std::string& error);
    bool saveStateFile(const std::string& path, std::string& error);
+   // Loads a preset file through the plug-in's preset-load extension, as a host's preset browser
+   // does; false with the plug-in's reason when it reports an error.
+   bool loadPresetFile(const std::string& path, std::string& error);
    // The --set values as parameter events at time 0.
    static void addSets(const Options& options, host::InputEvents& events);
 };

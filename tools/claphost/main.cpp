@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
       return claphost::runBench(options);
    if (options.command == "gui")
       return claphost::runGui(options);
-   std::fprintf(stderr, "claphost: unknown command '%s' (info, render, bench, gui)\n", options.command.c_str());
+   if (options.command == "presets")
+      return claphost::runPresets(options);
+   std::fprintf(stderr, "claphost: unknown command '%s' (info, render, bench, gui, presets)\n",
+                options.command.c_str());
    return 2;
 }

@@ -2,6 +2,7 @@
 // The CLAP 1.2 C ABI as this project uses it.
 #include "entry.h"
 #include "factory/plugin-factory.h"
+#include "factory/preset-discovery.h"
 #include "plugin-features.h"
 #include "plugin.h"
 #include "host.h"
@@ -12,6 +13,8 @@
 #include "id.h"
 #include "fixedpoint.h"
 #include "string-sizes.h"
+#include "timestamp.h"
+#include "universal-plugin-id.h"
 #include "version.h"
 
 #include "ext/audio-ports.h"
@@ -21,6 +24,9 @@
 #include "ext/note-ports.h"
 #include "ext/params.h"
 #include "ext/posix-fd-support.h"
+#include "ext/preset-load.h"
+#include "ext/remote-controls.h"
+#include "ext/render.h"
 #include "ext/state.h"
 #include "ext/thread-check.h"
 #include "ext/timer-support.h"

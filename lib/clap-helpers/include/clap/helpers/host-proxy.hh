@@ -25,6 +25,9 @@ public:
       getExtension(_hostState, CLAP_EXT_STATE);
       getExtension(_hostTimerSupport, CLAP_EXT_TIMER_SUPPORT);
       getExtension(_hostPosixFdSupport, CLAP_EXT_POSIX_FD_SUPPORT);
+      getExtension(_hostPresetLoad, CLAP_EXT_PRESET_LOAD);
+      if (!_hostPresetLoad)
+         getExtension(_hostPresetLoad, CLAP_EXT_PRESET_LOAD_COMPAT);
    }
 
    const clap_host_t* host() const noexcept { return _host; }
@@ -163,6 +166,26 @@ public:
       return _hostPosixFdSupport->unregister_fd(_host, fd);
    }
 
+   // ---- preset load ----
+   bool canUsePresetLoad() const noexcept {
+      return _hostPresetLoad && _hostPresetLoad->on_error && _hostPresetLoad->loaded;
+   }
+   bool presetLoadOnError(uint32_t locationKind, const char* location, const char* loadKey, int32_t osError,
+                          const char* message) const noexcept {
+      if (!canUsePresetLoad())
+         return false;
+      ensureMainThread("clap_host_preset_load.on_error");
+      _hostPresetLoad->on_error(_host, locationKind, location, loadKey, osError, message);
+      return true;
+   }
+   bool presetLoadLoaded(uint32_t locationKind, const char* location, const char* loadKey) const noexcept {
+      if (!canUsePresetLoad())
+         return false;
+      ensureMainThread("clap_host_preset_load.loaded");
+      _hostPresetLoad->loaded(_host, locationKind, location, loadKey);
+      return true;
+   }
+
 private:
    template <typename T> void getExtension(const T*& ext, const char* id) noexcept {
       ext = _host && _host->get_extension ? static_cast<const T*>(_host->get_extension(_host, id)) : nullptr;
@@ -186,6 +209,7 @@ private:
    const clap_host_state_t* _hostState = nullptr;
    const clap_host_timer_support_t* _hostTimerSupport = nullptr;
    const clap_host_posix_fd_support_t* _hostPosixFdSupport = nullptr;
+   const clap_host_preset_load_t* _hostPresetLoad = nullptr;
 };
 
 } // namespace clap::helpers

@@ -131,6 +131,21 @@ protected:
    virtual bool implementsVoiceInfo() const noexcept { return false; }
    virtual bool voiceInfoGet(clap_voice_info_t* /*info*/) noexcept { return false; }
 
+   // ---- preset load (answered under the current and the draft id) ----
+   virtual bool implementsPresetLoad() const noexcept { return false; }
+   virtual bool presetLoadFromLocation(uint32_t /*locationKind*/, const char* /*location*/,
+                                       const char* /*loadKey*/) noexcept {
+      return false;
+   }
+
+   // ---- remote controls (answered under the current and the draft id) ----
+   virtual bool implementsRemoteControls() const noexcept { return false; }
+   virtual uint32_t remoteControlsCount() const noexcept { return 0; }
+   virtual bool remoteControlsGet(uint32_t /*pageIndex*/,
+                                  clap_remote_controls_page_t* /*page*/) const noexcept {
+      return false;
+   }
+
    // ---- what the base keeps ----
    bool isActive() const noexcept { return _isActive.load(std::memory_order_relaxed); }
    bool isProcessing() const noexcept { return _isProcessing.load(std::memory_order_relaxed); }
@@ -202,6 +217,11 @@ private:
    static bool clapGuiShow(const clap_plugin_t* plugin) noexcept;
    static bool clapGuiHide(const clap_plugin_t* plugin) noexcept;
    static bool clapVoiceInfoGet(const clap_plugin_t* plugin, clap_voice_info_t* info) noexcept;
+   static bool clapPresetLoadFromLocation(const clap_plugin_t* plugin, uint32_t locationKind,
+                                          const char* location, const char* loadKey) noexcept;
+   static uint32_t clapRemoteControlsCount(const clap_plugin_t* plugin) noexcept;
+   static bool clapRemoteControlsGet(const clap_plugin_t* plugin, uint32_t pageIndex,
+                                     clap_remote_controls_page_t* page) noexcept;
 
    static const clap_plugin_state_t _pluginState;
    static const clap_plugin_audio_ports_t _pluginAudioPorts;
@@ -211,6 +231,8 @@ private:
    static const clap_plugin_posix_fd_support_t _pluginPosixFdSupport;
    static const clap_plugin_gui_t _pluginGui;
    static const clap_plugin_voice_info_t _pluginVoiceInfo;
+   static const clap_plugin_preset_load_t _pluginPresetLoad;
+   static const clap_plugin_remote_controls_t _pluginRemoteControls;
 
    clap_plugin_t _plugin;
    // Written by the host's calls, read from the other thread by the rule checks; the host orders its

@@ -109,6 +109,13 @@ template <MisbehaviourHandler h, CheckingLevel l>
 const clap_plugin_voice_info_t Plugin<h, l>::_pluginVoiceInfo = {&Plugin::clapVoiceInfoGet};
 
 template <MisbehaviourHandler h, CheckingLevel l>
+const clap_plugin_preset_load_t Plugin<h, l>::_pluginPresetLoad = {&Plugin::clapPresetLoadFromLocation};
+
+template <MisbehaviourHandler h, CheckingLevel l>
+const clap_plugin_remote_controls_t Plugin<h, l>::_pluginRemoteControls = {&Plugin::clapRemoteControlsCount,
+                                                                           &Plugin::clapRemoteControlsGet};
+
+template <MisbehaviourHandler h, CheckingLevel l>
 Plugin<h, l>::Plugin(const clap_plugin_descriptor_t* desc, const clap_host_t* host) noexcept : _host(host) {
    _plugin.desc = desc;
    _plugin.plugin_data = this;
@@ -322,6 +329,11 @@ const void* Plugin<h, l>::clapGetExtension(const clap_plugin_t* plugin, const ch
       return &_pluginGui;
    if (is(CLAP_EXT_VOICE_INFO) && self.implementsVoiceInfo())
       return &_pluginVoiceInfo;
+   if ((is(CLAP_EXT_PRESET_LOAD) || is(CLAP_EXT_PRESET_LOAD_COMPAT)) && self.implementsPresetLoad())
+      return &_pluginPresetLoad;
+   if ((is(CLAP_EXT_REMOTE_CONTROLS) || is(CLAP_EXT_REMOTE_CONTROLS_COMPAT)) &&
+       self.implementsRemoteControls())
+      return &_pluginRemoteControls;
    return nullptr;
 }
 
@@ -640,6 +652,37 @@ bool Plugin<h, l>::clapVoiceInfoGet(const clap_plugin_t* plugin, clap_voice_info
    if (!self.ensureMainThreadCall(fn) || !self.ensure(info != nullptr, fn, "without an info record"))
       return false;
    return self.voiceInfoGet(info);
+}
+
+// ---- preset load ----
+
+template <MisbehaviourHandler h, CheckingLevel l>
+bool Plugin<h, l>::clapPresetLoadFromLocation(const clap_plugin_t* plugin, uint32_t locationKind,
+                                              const char* location, const char* loadKey) noexcept {
+   auto& self = from(plugin);
+   if (!self.ensureMainThreadCall("clap_plugin_preset_load.from_location"))
+      return false;
+   return self.presetLoadFromLocation(locationKind, location, loadKey);
+}
+
+// ---- remote controls ----
+
+template <MisbehaviourHandler h, CheckingLevel l>
+uint32_t Plugin<h, l>::clapRemoteControlsCount(const clap_plugin_t* plugin) noexcept {
+   auto& self = from(plugin);
+   if (!self.ensureMainThreadCall("clap_plugin_remote_controls.count"))
+      return 0;
+   return self.remoteControlsCount();
+}
+
+template <MisbehaviourHandler h, CheckingLevel l>
+bool Plugin<h, l>::clapRemoteControlsGet(const clap_plugin_t* plugin, uint32_t pageIndex,
+                                         clap_remote_controls_page_t* page) noexcept {
+   auto& self = from(plugin);
+   static const char* const fn = "clap_plugin_remote_controls.get";
+   if (!self.ensureMainThreadCall(fn) || !self.ensure(page != nullptr, fn, "without a page record"))
+      return false;
+   return self.remoteControlsGet(pageIndex, page);
 }
 
 } // namespace clap::helpers
