@@ -52,8 +52,8 @@ constexpr double initialValueOf(ParamId id) {
    }
 }
 
-// The continuous parameters whose sound follows a change smoothly take the host's modulation. The
-// two type selectors switch stages through a crossfade and the hidden ones drive nothing: neither does.
+// The continuous parameters whose sound follows a change smoothly take the host's modulation; the two
+// type selectors, which switch stages through a crossfade, and the hidden ones, which drive nothing, do not.
 constexpr bool isModulatable(ParamId id) {
    switch (id) {
    case kPreFilterCutoff:

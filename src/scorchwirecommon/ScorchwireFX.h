@@ -87,7 +87,8 @@ public:
    // The stored value of a parameter: what the host, the editor and the saved state see.
    float storedParam(ParamId id) const { return shared.params[id].load(std::memory_order_relaxed); }
    // The value the stages follow: the stored value plus its modulation, kept within 0..1. Without
-   // modulation it is the stored value itself. Only the thread that processes calls it.
+   // modulation it is the stored value itself. Read where the modulation is written: by the thread
+   // that processes, or in resume while nothing processes.
    float param(ParamId id) const {
       const float stored = storedParam(id);
       const double amount = modulation[id];
