@@ -39,6 +39,18 @@ clap_event_param_value_t InputEvents::paramValue(clap_id id, double value, uint3
    return e;
 }
 
+clap_event_param_mod_t InputEvents::paramMod(clap_id id, double amount, uint32_t time) {
+   clap_event_param_mod_t e{};
+   e.header = {sizeof(e), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_MOD, 0};
+   e.param_id = id;
+   e.note_id = -1;
+   e.port_index = -1;
+   e.channel = -1;
+   e.key = -1;
+   e.amount = amount;
+   return e;
+}
+
 clap_event_note_t InputEvents::note(uint16_t type, int16_t key, double velocity, uint32_t time) {
    clap_event_note_t e{};
    e.header = {sizeof(e), time, CLAP_CORE_EVENT_SPACE_ID, type, 0};

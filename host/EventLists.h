@@ -19,6 +19,8 @@ public:
    const clap_input_events_t* list() const { return &list_; }
 
    static clap_event_param_value_t paramValue(clap_id id, double value, uint32_t time = 0);
+   // A modulation of the whole instance (every note, port, channel and key).
+   static clap_event_param_mod_t paramMod(clap_id id, double amount, uint32_t time = 0);
    static clap_event_note_t note(uint16_t type, int16_t key, double velocity, uint32_t time = 0);
    static clap_event_midi_t midi(uint8_t b0, uint8_t b1, uint8_t b2, uint32_t time = 0);
 

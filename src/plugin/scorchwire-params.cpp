@@ -15,7 +15,7 @@ bool Scorchwire::isValidParamId(clap_id paramId) const noexcept {
 }
 
 // Every parameter is a continuous 0..1 value, lists included; all but the hidden ones are
-// automatable.
+// automatable, and those whose sound follows a change smoothly are modulatable as well.
 bool Scorchwire::paramsInfo(uint32_t paramIndex, clap_param_info_t* info) const noexcept {
    const Param* param =
        isParamId(paramIndex) ? paramList->getParameter(static_cast<int>(paramIndex)) : nullptr;
@@ -24,6 +24,8 @@ bool Scorchwire::paramsInfo(uint32_t paramIndex, clap_param_info_t* info) const 
    *info = {};
    info->id = paramIndex;
    info->flags = param->hidden ? CLAP_PARAM_IS_HIDDEN : CLAP_PARAM_IS_AUTOMATABLE;
+   if (isModulatable(static_cast<ParamId>(paramIndex)))
+      info->flags |= CLAP_PARAM_IS_MODULATABLE;
    info->cookie = nullptr;
    std::strncpy(info->name, param->name.c_str(), sizeof(info->name) - 1);
    std::strncpy(info->module, param->module.c_str(), sizeof(info->module) - 1);

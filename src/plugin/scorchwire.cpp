@@ -29,6 +29,12 @@ bool stereoChannels(const clap_audio_buffer_t* ports, uint32_t portCount, float*
    return channels[0] && channels[1];
 }
 
+// One amount for the whole effect: a modulation aimed at one note, port, channel or key means
+// nothing to it.
+bool modulatesEverything(const clap_event_param_mod_t& mod) {
+   return mod.note_id == -1 && mod.port_index == -1 && mod.channel == -1 && mod.key == -1;
+}
+
 } // namespace
 
 Scorchwire::Scorchwire(const clap_host_t* host) : ScorchwirePluginBase(&desc, host) {
@@ -132,6 +138,15 @@ void Scorchwire::dispatchInputEvents(const clap_input_events_t* in) noexcept {
          engine->setParameter(static_cast<int>(param->param_id), param->value);
          if (editor.load(std::memory_order_relaxed))
             toUIQueue.try_enqueue(ToUI{ToUI::ValueEcho, param->param_id, param->value});
+         break;
+      }
+      case CLAP_EVENT_PARAM_MOD: {
+         if (event->size < sizeof(clap_event_param_mod_t))
+            break;
+         // The stored value, and with it the editor's knob, stays where it is: nothing is echoed.
+         const auto* mod = reinterpret_cast<const clap_event_param_mod_t*>(event);
+         if (modulatesEverything(*mod))
+            engine->setModulation(static_cast<int>(mod->param_id), mod->amount);
          break;
       }
       case CLAP_EVENT_MIDI: {

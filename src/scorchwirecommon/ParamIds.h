@@ -51,3 +51,24 @@ constexpr double initialValueOf(ParamId id) {
       return 0.0;
    }
 }
+
+// The continuous parameters whose sound follows a change smoothly take the host's modulation; the two
+// type selectors, which switch stages through a crossfade, and the hidden ones, which drive nothing, do not.
+constexpr bool isModulatable(ParamId id) {
+   switch (id) {
+   case kPreFilterCutoff:
+   case kPreFilterResonance:
+   case kPreFilterEnvelope:
+   case kDrive:
+   case kDistortionParam2:
+   case kAbsorption:
+   case kPunch:
+   case kQuadrafuzzLow:
+   case kQuadrafuzzLowMid:
+   case kQuadrafuzzHighMid:
+   case kQuadrafuzzHigh:
+      return true;
+   default:
+      return false;
+   }
+}

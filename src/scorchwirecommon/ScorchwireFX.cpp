@@ -13,6 +13,17 @@ int preFilterTypeOf(float v) {
 int distoTypeOf(float v) {
    return static_cast<int>(std::round(static_cast<double>(v) * 8.0));
 }
+
+// DRIVE, DistPrm2 and the four band amounts reach the distortion types through the pending bits.
+constexpr uint32_t kDistoParamBits =
+    EngineShared::bitOf(kDrive) | EngineShared::bitOf(kDistortionParam2) |
+    EngineShared::bitOf(kQuadrafuzzLow) | EngineShared::bitOf(kQuadrafuzzLowMid) |
+    EngineShared::bitOf(kQuadrafuzzHighMid) | EngineShared::bitOf(kQuadrafuzzHigh);
+
+void markDistoParamPending(EngineShared& shared, ParamId id) {
+   if (EngineShared::bitOf(id) & kDistoParamBits)
+      shared.distoParamsPending.fetch_or(EngineShared::bitOf(id), std::memory_order_release);
+}
 } // namespace
 
 ScorchwireFX::ScorchwireFX() {
@@ -65,7 +76,7 @@ void ScorchwireFX::setParameter(int index, double value) {
    const auto id = static_cast<ParamId>(index);
    value = std::clamp(value, 0.0, 1.0);
    const float v = static_cast<float>(value);
-   const float stored = param(id);
+   const float stored = storedParam(id);
    shared.params[id].store(v, std::memory_order_relaxed);
 
    switch (id) {
@@ -81,15 +92,8 @@ void ScorchwireFX::setParameter(int index, double value) {
       if ((value == 0.0) != (stored == 0.0f))
          shared.compressorFadePending.store(true, std::memory_order_relaxed);
       break;
-   case kDrive:
-   case kDistortionParam2:
-   case kQuadrafuzzLow:
-   case kQuadrafuzzLowMid:
-   case kQuadrafuzzHighMid:
-   case kQuadrafuzzHigh:
-      shared.distoParamsPending.fetch_or(EngineShared::bitOf(id), std::memory_order_release);
-      break;
    default:
+      markDistoParamPending(shared, id);
       break;
    }
 }
@@ -97,7 +101,19 @@ void ScorchwireFX::setParameter(int index, double value) {
 double ScorchwireFX::getParameter(int index) const {
    if (!isParamId(index))
       return 0.0;
-   return static_cast<double>(param(static_cast<ParamId>(index)));
+   return static_cast<double>(storedParam(static_cast<ParamId>(index)));
+}
+
+// The amount replaces the parameter's previous one and stays until the host sends another (a host
+// ends a modulation with 0): activation and state loads keep it, as they keep the host's own
+// modulation state. Only the smoothly following parameters take one, so no modulation ever
+// switches a stage or starts a crossfade; a non-finite amount is ignored like a non-finite value.
+void ScorchwireFX::setModulation(int index, double amount) {
+   if (!isParamId(index) || !isModulatable(static_cast<ParamId>(index)) || !std::isfinite(amount))
+      return;
+   const auto id = static_cast<ParamId>(index);
+   modulation[id] = amount;
+   markDistoParamPending(shared, id);
 }
 
 // Notes are accepted and have no effect on the sound.

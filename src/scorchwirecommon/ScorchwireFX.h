@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -41,6 +42,9 @@ public:
    // Any thread: stores the value and marks what it switches or fans out (see ScorchwireFX.cpp).
    void setParameter(int index, double value);
    double getParameter(int index) const;
+   // The thread that processes (or flushes while processing is stopped): the host's modulation of a
+   // parameter, which the stages add to its stored value. See ScorchwireFX.cpp.
+   void setModulation(int index, double amount);
 
    void startProcessMIDI() {}
    void noteOn(int key, int velocity, int offset);
@@ -80,8 +84,20 @@ public:
    float lastOutputRight = 0.0f;
 
    EngineShared shared;
-   // The stored value of a parameter, as the stages read it.
-   float param(ParamId id) const { return shared.params[id].load(std::memory_order_relaxed); }
+   // The stored value of a parameter: what the host, the editor and the saved state see.
+   float storedParam(ParamId id) const { return shared.params[id].load(std::memory_order_relaxed); }
+   // The value the stages follow: the stored value plus its modulation, kept within 0..1. Without
+   // modulation it is the stored value itself. Read where the modulation is written: by the thread
+   // that processes, or in resume while nothing processes.
+   float param(ParamId id) const {
+      const float stored = storedParam(id);
+      const double amount = modulation[id];
+      if (amount == 0.0)
+         return stored;
+      return static_cast<float>(std::clamp(static_cast<double>(stored) + amount, 0.0, 1.0));
+   }
+   // The host's modulation amount of each parameter, 0 where none: the processing thread's own.
+   double modulation[kParamCount] = {};
 
    // ---- pre- and post-filter stages (ScorchwireFXFilters.cpp) ----
    void processPreFilter(float** in, float** out, int n);

@@ -15,11 +15,11 @@ void ScorchwireFX::startPendingCrossfades() {
    switchFade.start();
 }
 
-// PUNCH is bypassed entirely at 0.0; its smoother and limiter gain then wait where they were.
+// PUNCH is bypassed entirely at a stored 0.0; its smoother and limiter gain then wait where they
+// were. The switch follows the stored value alone: modulation moves the amount, never the switch.
 void ScorchwireFX::processCompressor(float** buffers, int n) {
-   const float amount = param(kPunch);
-   compressor.setParameter(0, amount);
-   if (amount != 0.0f)
+   compressor.setParameter(0, param(kPunch));
+   if (storedParam(kPunch) != 0.0f)
       compressor.work(buffers[0], buffers[1], n);
 }
 

@@ -44,7 +44,7 @@ void ScorchwireFX::recoverDisto(float** buffers, int n, bool poisonedInput) {
 // block through a running PUNCH drags the gain towards 0 and leaves it finite but wrong; the
 // block it leaves behind is non-finite, which clears the gain as well.
 void ScorchwireFX::recoverCompressor(float** buffers, int n) {
-   const bool ran = param(kPunch) != 0.0f;
+   const bool ran = storedParam(kPunch) != 0.0f;
    if (!std::isfinite(compressor.gain) || (ran && anyNonFinite(buffers, n)))
       compressor.clearState();
 }

@@ -131,6 +131,31 @@ TEST_F(ClaphostTest, LoadStateRestoresWhatSaveStateWrote) {
    EXPECT_EQ(a, b);
 }
 
+// --mod modulates from the first sample: DRIVE 0.5 modulated by +0.2 sounds as DRIVE 0.7, while the
+// saved state keeps 0.5.
+TEST_F(ClaphostTest, RenderModulatesFromTheFirstSampleAndSavesTheBaseValue) {
+   ASSERT_TRUE(
+       writeStereoWav(path("in.wav"), sine(4096, 220, 0.8, 48000), sine(4096, 330, 0.8, 48000), 48000));
+   const Result modulated = run("render " + bundle() + " " + path("in.wav") + " " + path("mod.wav") +
+                                " --set 5=0.5 --mod 5=0.2 --save-state " + path("mod.state"));
+   ASSERT_EQ(modulated.status, 0) << modulated.err;
+   const Result plain =
+       run("render " + bundle() + " " + path("in.wav") + " " + path("plain.wav") + " --set 5=0.7");
+   ASSERT_EQ(plain.status, 0) << plain.err;
+
+   std::vector<float> a, b;
+   SF_INFO aInfo, bInfo;
+   ASSERT_TRUE(readWav(path("mod.wav"), a, aInfo));
+   ASSERT_TRUE(readWav(path("plain.wav"), b, bInfo));
+   EXPECT_EQ(a, b);
+
+   const std::string state = slurp(path("mod.state"));
+   ASSERT_GE(state.size(), 8u + 17u * 8u);
+   double drive = 0;
+   std::memcpy(&drive, state.data() + 8 + 8 * 5, sizeof drive);
+   EXPECT_EQ(drive, 0.5);
+}
+
 TEST_F(ClaphostTest, BenchEndsWithTheRealtimeFigure) {
    const Result r = run("bench " + bundle() + " --seconds 0.5 --block 256");
    ASSERT_EQ(r.status, 0) << r.err;
@@ -150,6 +175,7 @@ TEST_F(ClaphostTest, FailuresExitNonZeroWithOneLine) {
        {"render " + std::string(SCORCHWIRE_BUNDLE) + " /no/such.wav " + "/tmp/x.wav", "cannot read"},
        {"bench " + std::string(SCORCHWIRE_BUNDLE) + " --block 0", "--block"},
        {"render " + std::string(SCORCHWIRE_BUNDLE) + " --set 5", "--set"},
+       {"render " + std::string(SCORCHWIRE_BUNDLE) + " --mod 5=x", "--mod takes ID=AMOUNT"},
        {"frobnicate " + std::string(SCORCHWIRE_BUNDLE), "unknown command"},
    };
    for (const auto& c : cases) {

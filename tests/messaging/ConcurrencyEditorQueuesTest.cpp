@@ -15,16 +15,19 @@ struct Record {
    bool operator==(const Record&) const = default;
 };
 
-// Ids by who changes them: the host automates 0..2, the editor's knobs 5..8, the settings page 9..12.
+// Ids by who changes them: the host automates 0..2, the editor's knobs 5..8, the settings page 9..12;
+// the host also modulates the knobs' and the settings page's parameters while they change.
 constexpr uint32_t kHostIds[] = {0, 1, 2};
+constexpr uint32_t kModulatedIds[] = {5, 6, 7, 8, 9, 10, 11, 12};
 constexpr int32_t kKnobIds[] = {5, 6, 7, 8};
 constexpr int32_t kSettingsIds[] = {9, 10, 11, 12};
 
 } // namespace
 
-// The audio thread processes and drains while the main thread posts gestures and values, changes
-// values through the settings page and takes the echoes as the editor's idle tick does. Every record
-// that fitted in its queue arrives, in order; ThreadSanitizer (the TSan build) reports nothing.
+// The audio thread processes and drains, with host modulation, while the main thread posts gestures
+// and values, changes values through the settings page and takes the echoes as the editor's idle
+// tick does. Every record that fitted in its queue arrives, in order, and modulation adds none;
+// ThreadSanitizer (the TSan build) reports nothing.
 TEST(ConcurrencyEditorQueues, AudioThreadDrainsWhileTheMainThreadPostsAndTakesEchoes) {
    Rig rig;
    FakeEditor& editor = rig.openEditor();
@@ -50,6 +53,8 @@ TEST(ConcurrencyEditorQueues, AudioThreadDrainsWhileTheMainThreadPostsAndTakesEc
                hostEchoes.push_back({static_cast<int32_t>(id), v});
             }
          }
+         for (uint32_t id : kModulatedIds)
+            events.push(host::InputEvents::paramMod(id, (step % 7) / 7.0 - 0.5));
          host::OutputEvents out;
          rig.plugin->process(block.in, block.out, block.frames, events, out);
          for (size_t i = 0; i < out.size(); ++i) {

@@ -156,6 +156,20 @@ TEST_F(EditorQueues, HostValuesAreEchoedOnlyWhileAnEditorIsOpen) {
    EXPECT_TRUE(rig.takeEchoes().empty());
 }
 
+// The editor's knob shows the stored value, which modulation leaves alone: nothing to echo.
+TEST_F(EditorQueues, HostModulationIsNotEchoedToAnOpenEditor) {
+   rig.startProcessing();
+   rig.openEditor();
+   host::InputEvents events;
+   events.push(host::InputEvents::paramMod(kDrive, 0.25));
+   events.push(host::InputEvents::paramMod(kPreFilterType, 0.5));
+   rig.process(64, events);
+   rig.flush(events);
+   EXPECT_TRUE(rig.takeEchoes().empty());
+   EXPECT_EQ(rig.plugin->paramValue(kDrive), 0.0);
+   EXPECT_EQ(rig.plugin->paramValue(kPreFilterType), 0.0);
+}
+
 TEST_F(EditorQueues, AStateLoadRefreshesTheNextOpenEditorOnceWithOneLogLine) {
    rig.startProcessing();
    const std::vector<double> loaded = distinctValues();

@@ -15,25 +15,26 @@ struct Listing {
    const char* module;
    double defaultValue;
    bool hidden;
+   bool modulatable;
 };
 const Listing kListings[kParamCount] = {
-    {"Pre-filter Cutoff", "Pre-filter", 0.5, false},
-    {"Pre-filter Resonance", "Pre-filter", 0.0, false},
-    {"Pre-filter Envelope", "Pre-filter", 0.0, false},
-    {"Pre-filter Type", "Pre-filter", 0.0, false},
-    {"Distortion Type", "Distortion", 0.0, false},
-    {"Drive", "Distortion", 0.0, false},
-    {"Distortion Param 2", "Distortion", 0.5, false},
-    {"Absorption", "Output", 0.0, false},
-    {"Punch", "Output", 0.0, false},
-    {"Quadrafuzz Low", "Quadrafuzz", 0.5, false},
-    {"Quadrafuzz Low Mid", "Quadrafuzz", 0.5, false},
-    {"Quadrafuzz High Mid", "Quadrafuzz", 0.5, false},
-    {"Quadrafuzz High", "Quadrafuzz", 0.5, false},
-    {"Reserved 13", "Reserved", 0.0, true},
-    {"Reserved 14", "Reserved", 0.0, true},
-    {"Reserved 15", "Reserved", 0.0, true},
-    {"Settings Tab", "Editor", 0.0, true},
+    {"Pre-filter Cutoff", "Pre-filter", 0.5, false, true},
+    {"Pre-filter Resonance", "Pre-filter", 0.0, false, true},
+    {"Pre-filter Envelope", "Pre-filter", 0.0, false, true},
+    {"Pre-filter Type", "Pre-filter", 0.0, false, false},
+    {"Distortion Type", "Distortion", 0.0, false, false},
+    {"Drive", "Distortion", 0.0, false, true},
+    {"Distortion Param 2", "Distortion", 0.5, false, true},
+    {"Absorption", "Output", 0.0, false, true},
+    {"Punch", "Output", 0.0, false, true},
+    {"Quadrafuzz Low", "Quadrafuzz", 0.5, false, true},
+    {"Quadrafuzz Low Mid", "Quadrafuzz", 0.5, false, true},
+    {"Quadrafuzz High Mid", "Quadrafuzz", 0.5, false, true},
+    {"Quadrafuzz High", "Quadrafuzz", 0.5, false, true},
+    {"Reserved 13", "Reserved", 0.0, true, false},
+    {"Reserved 14", "Reserved", 0.0, true, false},
+    {"Reserved 15", "Reserved", 0.0, true, false},
+    {"Settings Tab", "Editor", 0.0, true, false},
 };
 const double kInitialValues[kParamCount] = {0.5, 0, 0, 0, 0, 0, 0.5, 0, 0, 0.5, 0.5, 0.5, 0.5, 0, 0, 0, 0};
 
@@ -45,7 +46,8 @@ protected:
 };
 
 // Continuous 0..1 values with their names, groups and the engine's initial values as defaults; the
-// three unused ones and the settings tab are hidden from the host's lists and automation.
+// three unused ones and the settings tab are hidden from the host's lists and automation, and only
+// the smoothly following ones (not the two type selectors) take modulation.
 TEST_F(Params, InfoListsEveryParameterWithNameModuleDefaultAndFlags) {
    ASSERT_NE(params(), nullptr);
    ASSERT_EQ(params()->count(plugin->plugin()), 17u);
@@ -55,8 +57,9 @@ TEST_F(Params, InfoListsEveryParameterWithNameModuleDefaultAndFlags) {
       std::memset(&info, 0xAB, sizeof(info));
       ASSERT_TRUE(params()->get_info(plugin->plugin(), i, &info));
       EXPECT_EQ(info.id, i);
-      EXPECT_EQ(info.flags, static_cast<uint32_t>(kListings[i].hidden ? CLAP_PARAM_IS_HIDDEN
-                                                                      : CLAP_PARAM_IS_AUTOMATABLE));
+      const uint32_t visibility = kListings[i].hidden ? CLAP_PARAM_IS_HIDDEN : CLAP_PARAM_IS_AUTOMATABLE;
+      const uint32_t modulation = kListings[i].modulatable ? CLAP_PARAM_IS_MODULATABLE : 0;
+      EXPECT_EQ(info.flags, visibility | modulation);
       EXPECT_EQ(info.cookie, nullptr);
       EXPECT_STREQ(info.name, kListings[i].name);
       EXPECT_STREQ(info.module, kListings[i].module);

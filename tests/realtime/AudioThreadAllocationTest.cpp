@@ -114,6 +114,40 @@ TEST(AudioThreadAllocation, ProcessAndFlushAllocateNothingAcrossAllTypes) {
    plugin.deactivate();
 }
 
+// Host modulation of every parameter id (selectors, hidden ids and beyond included), amounts past
+// both ends and not a number, under every distortion type and PUNCH on and off, in blocks and flushes.
+TEST(AudioThreadAllocation, ModulationAllocatesNothing) {
+   host::Host host;
+   host::AudioThread audio;
+   host::PluginInstance plugin(library(), host, kPluginId);
+   ASSERT_TRUE(plugin.ok());
+   ASSERT_TRUE(plugin.activate(48000.0, 1, 256));
+   audio.run([&] { ASSERT_TRUE(plugin.startProcessing()); });
+
+   const double amounts[] = {0.3, -2.0, 5.0, std::numeric_limits<double>::quiet_NaN(), 0.0};
+   const size_t before = allocationwatch::calls();
+   uint32_t seed = 1;
+   for (double punch : {0.0, 0.6})
+      for (int disto = 0; disto <= 8; ++disto) {
+         host::InputEvents events;
+         events.push(host::InputEvents::paramValue(kDistortionType, disto / 8.0));
+         events.push(host::InputEvents::paramValue(kPunch, punch));
+         events.push(host::InputEvents::paramValue(kPreFilterType, (disto % 5) / 4.0));
+         for (double amount : amounts) {
+            for (clap_id id = 0; id <= kParamCount; ++id)
+               events.push(host::InputEvents::paramMod(id, amount, id));
+            StereoBlock block(256, seed++);
+            audio.run([&] { watchedProcess(plugin.plugin(), block, events); });
+            audio.run([&] { watchedFlush(plugin.plugin(), events); });
+            events.clear();
+         }
+      }
+   EXPECT_EQ(allocationwatch::calls(), before) << "heap calls on the audio thread";
+
+   audio.run([&] { plugin.stopProcessing(); });
+   plugin.deactivate();
+}
+
 // An editor attached and busy: gestures and values posted from the editor's side, settings-page
 // changes and the editor's idle tick on the main thread, all drained by the watched audio thread.
 TEST(AudioThreadAllocation, DrainingEditorTrafficAllocatesNothing) {

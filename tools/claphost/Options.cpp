@@ -21,6 +21,12 @@ bool parseUnsigned(const std::string& text, uint32_t& out) {
    out = static_cast<uint32_t>(v);
    return true;
 }
+// "ID=NUMBER", as --set and --mod take it.
+bool parseIdNumber(const std::string& text, std::pair<uint32_t, double>& out) {
+   const auto eq = text.find('=');
+   return eq != std::string::npos && parseUnsigned(text.substr(0, eq), out.first) &&
+          parseDouble(text.substr(eq + 1), out.second);
+}
 } // namespace
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -60,16 +66,13 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             error = error.empty() ? "--seconds takes a positive number" : error;
             return false;
          }
-      } else if (arg == "--set") {
-         const auto eq = value(v) ? v.find('=') : std::string::npos;
-         uint32_t id = 0;
-         double val = 0;
-         if (eq == std::string::npos || !parseUnsigned(v.substr(0, eq), id) ||
-             !parseDouble(v.substr(eq + 1), val)) {
-            error = error.empty() ? "--set takes ID=VALUE" : error;
+      } else if (arg == "--set" || arg == "--mod") {
+         std::pair<uint32_t, double> setting;
+         if (!value(v) || !parseIdNumber(v, setting)) {
+            error = error.empty() ? arg + (arg == "--set" ? " takes ID=VALUE" : " takes ID=AMOUNT") : error;
             return false;
          }
-         o.sets.emplace_back(id, val);
+         (arg == "--set" ? o.sets : o.mods).push_back(setting);
       } else if (arg == "--load-state") {
          if (!value(o.loadState))
             return false;

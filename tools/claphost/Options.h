@@ -18,6 +18,7 @@ struct Options {
    uint32_t block = 256;
    double seconds = 10.0;
    std::vector<std::pair<uint32_t, double>> sets;
+   std::vector<std::pair<uint32_t, double>> mods; // render: modulation amounts at the start
    std::string loadState, saveState;
    std::string preset; // render: a preset file loaded by location before processing
    // gui

@@ -71,6 +71,8 @@ int runRender(const Options& opt) {
       host::InputEvents firstEvents, noEvents;
       host::OutputEvents outEvents;
       Session::addSets(opt, firstEvents);
+      for (const auto& [id, amount] : opt.mods)
+         firstEvents.push(host::InputEvents::paramMod(id, amount));
       Progress progress(inL.size());
       const auto transport = host::makeTransport();
       for (size_t pos = 0; pos < inL.size(); pos += opt.block) {
