@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,7 +59,9 @@ public:
    struct ResizeRequest {
       uint32_t width, height;
    };
-   std::vector<ResizeRequest> resizeRequests() const { return resizeRequests_; }
+   std::vector<ResizeRequest> resizeRequests() const;
+   // The latest size the plug-in asked for that the host's window has not taken yet; taken once.
+   std::optional<ResizeRequest> takeResizeRequest();
 
    struct Timer {
       clap_id id;
@@ -104,6 +107,7 @@ private:
    std::atomic<int> flushRequests_{0}, markDirty_{0}, callbackRequests_{0}, restartRequests_{0};
    std::atomic<bool> callbackPending_{false};
    std::vector<ResizeRequest> resizeRequests_;
+   std::optional<ResizeRequest> pendingResize_;
 
    std::map<clap_id, Timer> timers_;
    clap_id nextTimerId_ = 1;

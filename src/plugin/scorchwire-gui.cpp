@@ -124,7 +124,7 @@ bool Scorchwire::guiGetSize(uint32_t* width, uint32_t* height) noexcept {
    EditorInterface* openEditor = editor.load(std::memory_order_relaxed);
    if (!openEditor)
       return false;
-   const editorsize::Size size = editorsize::atScale(openEditor->getUIScale());
+   const editorsize::Size size = editorsize::atScale(openEditor->getUIScale() * openEditor->getViewSize());
    *width = size.width;
    *height = size.height;
    openEditor->resize();
@@ -163,6 +163,10 @@ bool Scorchwire::guiSetSize(uint32_t width, uint32_t height) noexcept {
       return false;
    }
    return true;
+}
+
+bool Scorchwire::requestResize(uint32_t width, uint32_t height) noexcept {
+   return _host.guiRequestResize(width, height);
 }
 
 bool Scorchwire::guiSetParent(const clap_window_t* window) noexcept {

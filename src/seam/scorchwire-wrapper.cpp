@@ -11,6 +11,10 @@ bool PluginWrapper::setParameterAutomated(int32_t index, double value) {
    return true;
 }
 
+bool PluginWrapper::requestResize(uint32_t width, uint32_t height) {
+   return instance && instance->requestResize(width, height);
+}
+
 void PluginWrapper::sendBinaryMessage(const char* command, const void* data, int64_t size) {
    if (instance)
       instance->processMessage(MessageType::BinaryMessage, command, 0.0f, size, data);

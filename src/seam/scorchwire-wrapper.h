@@ -15,6 +15,9 @@ public:
    // One synchronous message; its answer stays with the instance.
    virtual bool processMessage(MessageType type, const char* command, float floatValue, int64_t intValue,
                                const void* data) noexcept = 0;
+   // Asks the host for a new window size; the host answers with set_size when it grants it. False
+   // when the host cannot resize or refuses.
+   virtual bool requestResize(uint32_t width, uint32_t height) noexcept = 0;
 
 protected:
    ~InstanceInterface() = default;
@@ -31,6 +34,8 @@ public:
    // The value is rounded to single precision first; false without an instance.
    bool setParameterAutomated(int32_t index, double value);
    std::string getHostName() const { return {}; }
+   // False without an instance.
+   bool requestResize(uint32_t width, uint32_t height);
 
    void sendBinaryMessage(const char* command, const void* data, int64_t size);
    void sendIntMessage(const char* command, int64_t value);
