@@ -1,12 +1,12 @@
 #include "SettingsView2.h"
 
 #include "ParamIds.h"
+#include "ViewSize.h"
 #include "controls/MyBitmap.h"
 #include "controls/PushButton.h"
 #include "controls/SelectorGlyph.h"
 #include "controls/UnitContainer.h"
 #include "scorchwireeditor-fonts.h"
-#include "ViewSize.h"
 
 #include "vstgui/lib/controls/ctextlabel.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 #include "ParamIds.h"
+#include "ViewSize.h"
 #include "scorchwire-editor-interface.h"
 #include "scorchwire-messages.h"
 #include "scorchwire-runloop.h"
 #include "scorchwire-wrapper.h"
 #include "scorchwireeditor-presets.h"
-#include "ViewSize.h"
 
 #include "vstgui/vstgui.h"
 
