@@ -557,6 +557,23 @@ TEST_F(MainViewScreenshot, HeadingsAreCentredOnTheirRows) {
    }
 }
 
+// The selectors show their rounded panels with no square frame drawn over them: nothing along the edges
+// of their boxes is black (the panels' rim is (25, 25, 25); past their rounded corners lies the faceplate).
+TEST_F(MainViewScreenshot, SelectorsKeepTheirPanelsRoundedLook) {
+   const std::string png = (dir / "selectors.png").string();
+   ASSERT_EQ(run("--screenshot " + png + " --after 300"), 0) << out;
+   const Image image = readPng(png);
+   ASSERT_EQ(image.width, 800u);
+   for (const uint32_t left : {86u, 345u}) {
+      SCOPED_TRACE(left);
+      const uint32_t right = left + 109, top = 155, bottom = 174;
+      EXPECT_EQ(image.count(left, top, right + 1, top + 1, 0x000000), 0u) << "top edge";
+      EXPECT_EQ(image.count(left, bottom, right + 1, bottom + 1, 0x000000), 0u) << "bottom edge";
+      EXPECT_EQ(image.count(left, top, left + 1, bottom + 1, 0x000000), 0u) << "left edge";
+      EXPECT_EQ(image.count(right, top, right + 1, bottom + 1, 0x000000), 0u) << "right edge";
+   }
+}
+
 // With Quadrafuzz the four band knobs sit in sockets with scales like the other knobs: around each, the
 // ring from the socket's lip to the ticks' ends looks as it does around the envelope knob, the other
 // knob of their size (the same drawing on a slightly different stretch of the faceplate).
