@@ -120,6 +120,7 @@ bool Scorchwire::guiSetScale(double scale) noexcept {
    return openEditor->setUIScale(scale);
 }
 
+// The base size at the host's scale times the user's view size.
 bool Scorchwire::guiGetSize(uint32_t* width, uint32_t* height) noexcept {
    EditorInterface* openEditor = editor.load(std::memory_order_relaxed);
    if (!openEditor)
