@@ -1,8 +1,7 @@
 // The settings page: a full-window overlay over the main view with a header (title, help and close
 // buttons) and two tabs, "GRAPHICS" with the view size and the theme colour chooser and "ABOUT" with the
-// product's name,
-// its version and the way to the online manual. The chosen tab is kept in kSettingsTab, so it travels
-// with the host's saved state.
+// product's name, its version and the way to the manual. The chosen tab is kept in kSettingsTab, so it
+// travels with the host's saved state.
 #pragma once
 
 #include "controls/EditorAction.h"

@@ -91,7 +91,6 @@ public:
    // The user's choice on the settings page, one of viewsize::kPercents: asks the host for the window
    // it calls for.
    void setViewSize(int percent);
-   int getViewSizePercent() const { return viewSizePercent; }
    double getViewSize() const override { return viewSizePercent / 100.; }
 
    // ---- presets ----
