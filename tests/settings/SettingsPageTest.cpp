@@ -147,25 +147,35 @@ TEST(SettingsPageInTheBundle, ChosenTabTravelsWithTheProjectState) {
 }
 
 // Columns of [left, right) x [top, bottom) holding text ink (every channel at least ink): from the
-// first to the last, the width the text takes on the screen.
-int inkWidth(const Image& image, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, int ink) {
-   int first = -1, last = -1;
-   for (uint32_t x = left; x < right; ++x)
+// first to the last, the width the text takes on the screen. With endGap, the text ends before the
+// first run of that many empty columns (what follows it, a text cursor, is not counted).
+int inkWidth(const Image& image, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, int ink,
+             int endGap = 0) {
+   const auto inked = [&](uint32_t x) {
       for (uint32_t y = top; y < bottom; ++y) {
          const uint32_t p = image.at(x, y);
          if (((p >> 16) & 0xff) >= static_cast<uint32_t>(ink) &&
-             ((p >> 8) & 0xff) >= static_cast<uint32_t>(ink) && (p & 0xff) >= static_cast<uint32_t>(ink)) {
-            first = first < 0 ? static_cast<int>(x) : first;
-            last = static_cast<int>(x);
-            break;
-         }
+             ((p >> 8) & 0xff) >= static_cast<uint32_t>(ink) && (p & 0xff) >= static_cast<uint32_t>(ink))
+            return true;
       }
+      return false;
+   };
+   int first = -1, last = -1;
+   for (uint32_t x = left; x < right; ++x) {
+      if (!inked(x)) {
+         if (endGap > 0 && last >= 0 && static_cast<int>(x) - last >= endGap)
+            break;
+         continue;
+      }
+      first = first < 0 ? static_cast<int>(x) : first;
+      last = static_cast<int>(x);
+   }
    return first < 0 ? 0 : last - first + 1;
 }
 
-// The page's labels and every selector write in the shipped sans of the captions: their texts take the
-// width that face gives them, not the system sans-serif's.
-TEST(SettingsPageInTheBundle, LabelsAndSelectorsWriteInTheShippedFace) {
+// The page's labels, the selectors and the preset's rename field write in the shipped sans of the
+// captions: their texts take the width that face gives them, not the system sans-serif's.
+TEST(SettingsPageInTheBundle, LabelsSelectorsAndRenameFieldWriteInTheShippedFace) {
    TempFolder home("settings-face-home");
    ScopedHome scopedHome(home.path());
    BundleWindow window(1);
@@ -179,6 +189,14 @@ TEST(SettingsPageInTheBundle, LabelsAndSelectorsWriteInTheShippedFace) {
    window.clickAt(kBurgerX, kBurgerY);
    window.expectShown(Shown::Graphics);
    const Image graphics = window.daw.capture();
+   window.clickAt(kCloseX, kCloseY);
+   window.expectShown(Shown::MainView);
+   // A double-click on the preset name opens its rename field; the name typed there is measured.
+   const std::string display = moveTo(window.daw, 400, 55);
+   xdotool(window.daw, display + " click --repeat 2 --delay 80 1");
+   xdotool(window.daw, "key BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
+   xdotool(window.daw, "type Ultracrunch");
+   const Image renaming = window.daw.capture();
    const auto widthIn = [](const char* family, const char* text) {
       const auto context = COffscreenContext::create(CPoint(10, 10));
       context->setFont(owned(new CFontDesc(family, 12)));
@@ -188,17 +206,18 @@ TEST(SettingsPageInTheBundle, LabelsAndSelectorsWriteInTheShippedFace) {
       const char* text;
       const Image& image;
       uint32_t left, top, right, bottom;
-      int ink;
+      int ink, endGap;
    } texts[] = {
-       {"VIEW SIZE:", graphics, 200, 84, 330, 108, 140},
-       {"SET COLOR:", graphics, 200, 244, 300, 268, 140},
-       {"Ultracrunch", mainView, 345, 155, 439, 175, 120},
+       {"VIEW SIZE:", graphics, 200, 84, 330, 108, 140, 0},
+       {"SET COLOR:", graphics, 200, 244, 300, 268, 140, 0},
+       {"Ultracrunch", mainView, 345, 155, 439, 175, 120, 0},
+       {"Ultracrunch", renaming, 327, 42, 482, 72, 140, 4},
    };
    for (const auto& t : texts) {
       SCOPED_TRACE(t.text);
       const double shipped = widthIn("Open Sans", t.text), system = widthIn("sans-serif", t.text);
       ASSERT_GE(std::abs(shipped - system), 5.) << "the two faces cannot be told apart by width";
-      const int shown = inkWidth(t.image, t.left, t.top, t.right, t.bottom, t.ink);
+      const int shown = inkWidth(t.image, t.left, t.top, t.right, t.bottom, t.ink, t.endGap);
       EXPECT_LT(std::abs(shown - shipped), std::abs(shown - system))
           << "shipped face " << shipped << ", system face " << system << ", shown " << shown;
       EXPECT_NEAR(shown, shipped, 3.);
