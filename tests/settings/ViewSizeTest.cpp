@@ -78,6 +78,9 @@ TEST(ViewSize, ChosenOnThePageReachesTheHostIsKeptAndOpensTheNextEditor) {
          image = daw.capture();
          return image.width == 1200 && image.height == 741 && image.at(1199, 740) == kTabViewBackground;
       })) << "the editor does not fill the granted window";
+      const fs::path png = home.path() / "settings-view-size-150.png";
+      ASSERT_TRUE(writePng(image, png.string()));
+      keepScreenshot(png);
       daw.close();
    }
    EXPECT_EQ(readText(settingsFile(home.path())), std::string(kFileBefore) + "ViewSize=150\n");
