@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace host {
 
@@ -96,6 +97,7 @@ const clap_host_gui_t Host::gui_ = {
        auto* self = Host::self(h);
        std::lock_guard lock(self->mutex_);
        self->resizeRequests_.push_back({w, hgt});
+       self->pendingResize_ = ResizeRequest{w, hgt};
        return true;
     },
     [](const clap_host_t*) { return true; },
@@ -165,6 +167,16 @@ const void* Host::getExtension(const clap_host_t* h, const char* id) {
    if ((ext == CLAP_EXT_PRESET_LOAD || ext == CLAP_EXT_PRESET_LOAD_COMPAT) && o.presetLoad)
       return &presetLoad_;
    return nullptr;
+}
+
+std::vector<Host::ResizeRequest> Host::resizeRequests() const {
+   std::lock_guard lock(mutex_);
+   return resizeRequests_;
+}
+
+std::optional<Host::ResizeRequest> Host::takeResizeRequest() {
+   std::lock_guard lock(mutex_);
+   return std::exchange(pendingResize_, std::nullopt);
 }
 
 void Host::attach(const clap_plugin_t* plugin) {

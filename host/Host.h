@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,7 +60,6 @@ public:
    struct ResizeRequest {
       uint32_t width, height;
    };
-   std::vector<ResizeRequest> resizeRequests() const { return resizeRequests_; }
    // What the plug-in said about a preset load: loaded, or an error with its reason.
    struct PresetLoadReport {
       bool loaded;
@@ -70,6 +70,9 @@ public:
       std::string message;
    };
    std::vector<PresetLoadReport> presetLoadReports() const;
+   std::vector<ResizeRequest> resizeRequests() const;
+   // The latest size the plug-in asked for that the host's window has not taken yet; taken once.
+   std::optional<ResizeRequest> takeResizeRequest();
 
    struct Timer {
       clap_id id;
@@ -116,6 +119,7 @@ private:
    std::atomic<bool> callbackPending_{false};
    std::vector<ResizeRequest> resizeRequests_;
    std::vector<PresetLoadReport> presetLoadReports_;
+   std::optional<ResizeRequest> pendingResize_;
 
    std::map<clap_id, Timer> timers_;
    clap_id nextTimerId_ = 1;

@@ -1,6 +1,6 @@
-// Draws the bundle's images: the main view's background at 1x and 2x and the settings page's close button
-// (normal and held) at 1x, 1.5x and 2x. Everything is drawn in the 800 x 494 base space and scaled, so the
-// resolutions match pixel for pixel. Usage: scorchwire-images OUTPUT_FOLDER
+// Draws the bundle's images: the main view's background and the Quadrafuzz band knobs' sockets at 1x and
+// 2x, and the settings page's close button (normal and held) at 1x, 1.5x and 2x. Everything is drawn in
+// its base space and scaled, so the resolutions match pixel for pixel. Usage: scorchwire-images OUTPUT_FOLDER
 #include <cairo.h>
 #include <cmath>
 #include <cstdint>
@@ -266,6 +266,16 @@ void drawBackground(cairo_t* cr) {
    drawDisplay(cr);
 }
 
+// The sockets of the four Quadrafuzz band knobs, 48 wide, in their group's 220 x 80 space: the group is
+// shown only with Quadrafuzz, so its sockets come and go with it instead of lying in the background.
+constexpr double bandWellsWidth = 220.;
+constexpr double bandWellsHeight = 80.;
+
+void drawBandWells(cairo_t* cr) {
+   for (int band = 0; band < 4; ++band)
+      drawKnobWell(cr, 34. + 50. * band, 34., 17.5, 18.5, 21., 11, false);
+}
+
 // The settings page's close button: a round grey button with a cross.
 void drawCloseButton(cairo_t* cr, bool held) {
    const double c = 12.;
@@ -310,7 +320,9 @@ int main(int argc, char** argv) {
    }
    const std::string folder = std::string(argv[1]) + "/";
    bool ok = writeImage(folder + "background.png", baseWidth, baseHeight, 1., drawBackground) &&
-             writeImage(folder + "backgroundx2.png", baseWidth, baseHeight, 2., drawBackground);
+             writeImage(folder + "backgroundx2.png", baseWidth, baseHeight, 2., drawBackground) &&
+             writeImage(folder + "bandwells.png", bandWellsWidth, bandWellsHeight, 1., drawBandWells) &&
+             writeImage(folder + "bandwellsx2.png", bandWellsWidth, bandWellsHeight, 2., drawBandWells);
    for (const auto& [suffix, scale] : {std::pair{"", 1.}, {"_1.5x", 1.5}, {"_2x", 2.}}) {
       ok = ok && writeImage(folder + "quit" + suffix + ".png", 24., 24., scale,
                             [](cairo_t* cr) { drawCloseButton(cr, false); });

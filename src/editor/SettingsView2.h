@@ -1,17 +1,19 @@
 // The settings page: a full-window overlay over the main view with a header (title, help and close
-// buttons) and two tabs, "GRAPHICS" with the theme colour chooser and "ABOUT" with the product's name,
-// its version and the way to the online manual. The chosen tab is kept in kSettingsTab, so it travels
-// with the host's saved state.
+// buttons) and two tabs, "GRAPHICS" with the view size and the theme colour chooser and "ABOUT" with the
+// product's name, its version and the way to the manual. The chosen tab is kept in kSettingsTab, so it
+// travels with the host's saved state.
 #pragma once
 
 #include "controls/EditorAction.h"
 #include "controls/TabView.h"
 
 #include "vstgui/lib/controls/ccolorchooser.h"
+#include "vstgui/lib/controls/coptionmenu.h"
 #include "vstgui/lib/controls/icontrollistener.h"
 #include "vstgui/lib/cviewcontainer.h"
 
 #include <functional>
+#include <vector>
 
 class PushButton;
 
@@ -24,6 +26,8 @@ struct SettingsActions {
    EditorAction resetColor;
    // The chosen tab's value goes to the instance.
    TabView::ParameterWriter writeParameter;
+   // A view size chosen on the page, in percent.
+   std::function<void(int percent)> setViewSize;
 };
 
 class SettingsView2 : public VSTGUI::CViewContainer,
@@ -33,12 +37,17 @@ public:
    static constexpr const char* kVersion = "1.0.0.334";
 
    // Builds the whole page; rect is the frame's, the page's origin is the frame's origin. color is the
-   // theme colour, storedTab the value of kSettingsTab.
-   SettingsView2(const VSTGUI::CRect& rect, const VSTGUI::CColor& color, double storedTab,
-                 SettingsActions actions);
+   // theme colour, viewSizePercent the view size, storedTab the value of kSettingsTab.
+   SettingsView2(const VSTGUI::CRect& rect, const VSTGUI::CColor& color, int viewSizePercent,
+                 double storedTab, SettingsActions actions);
 
-   VSTGUI::CViewContainer* createGraphicSettings(const VSTGUI::CColor& color);
+   VSTGUI::CViewContainer* createGraphicSettings(const VSTGUI::CColor& color, int viewSizePercent);
    VSTGUI::CViewContainer* createAboutSettings();
+   // The "VIEW SIZE:" selector with its entries, showing viewSizePercent.
+   void addViewSizeSelector(VSTGUI::CViewContainer* page, const VSTGUI::CRect& rect, int viewSizePercent);
+
+   // The theme colour of the tab highlight and of the flat buttons' rims.
+   void setThemeColor(const VSTGUI::CColor& color);
 
    // The page takes every click it covers, so that none reaches the main view's controls below it.
    VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
@@ -47,6 +56,7 @@ public:
    void colorChanged(VSTGUI::CColorChooser* chooser, const VSTGUI::CColor& color) override;
    void onBeginColorChange(VSTGUI::CColorChooser* chooser) override;
    void onEndColorChange(VSTGUI::CColorChooser* chooser) override;
+   // A view size chosen in the selector goes to the editor.
    void valueChanged(VSTGUI::CControl* control) override;
 
    SettingsActions actions;
@@ -54,4 +64,7 @@ public:
    PushButton* closeButton = nullptr;
    TabView* tabView = nullptr;
    VSTGUI::CColorChooser* colorChooser = nullptr;
+   VSTGUI::COptionMenu* viewSizeMenu = nullptr;
+   // "?", "RESET COLOR" and "OPEN MANUAL": drawn in the theme colour.
+   std::vector<PushButton*> themedButtons;
 };

@@ -6,9 +6,11 @@
 #include "controls/MyBitmap.h"
 #include "controls/Oscilloscope.h"
 #include "controls/Selector.h"
+#include "controls/SelectorGlyph.h"
 #include "controls/TouchDisplay.h"
 #include "controls/UnitContainer.h"
 #include "controls/Vumeter.h"
+#include "scorchwireeditor-fonts.h"
 
 #include <algorithm>
 #include <array>
@@ -25,7 +27,6 @@ const CColor kPanelFill(25, 25, 25, 255);
 const CColor kPresetNameColor(172, 174, 176, 255);
 const CColor kSelectorText(200, 200, 200, 255);
 const CColor kSelectorBack(255, 255, 255, 0);
-const CColor kGlyphColor(180, 180, 180, 255);
 
 constexpr const char* kLoadPresetEntry = "Load preset";
 constexpr const char* kSavePresetEntry = "Save preset as";
@@ -56,16 +57,6 @@ void addPanel(CViewContainer* parent, const CRect& rect) {
    parent->addView(panel);
 }
 
-// The small downward triangle beside each selector, drawn once and shared by both.
-SharedPointer<CBitmap> makeArrowGlyph() {
-   auto context = COffscreenContext::create(CPoint(16, 16), 2.);
-   context->clearRect(CRect(0, 0, 16, 16));
-   context->setDrawMode(kAntiAliasing);
-   context->setFillColor(kGlyphColor);
-   context->drawPolygon({CPoint(3, 6), CPoint(8, 10), CPoint(13, 6)}, kDrawFilled);
-   return context->getBitmap();
-}
-
 void addGlyph(CViewContainer* parent, const CRect& rect, CBitmap* glyph) {
    auto* label = new CTextLabel(rect, "", glyph);
    label->setTransparency(true);
@@ -91,9 +82,8 @@ void ScorchwireEditor::setupUI() {
    auto bigCaptionFont = makeOwned<CFontDesc>("Monologue DEMO", 28);
    auto smallCaptionFont = makeOwned<CFontDesc>("Tahoma", 10);
    auto displayFont = makeOwned<CFontDesc>("Tahoma", 13);
-   const SharedPointer<CBitmap> glyph = makeArrowGlyph();
+   const SharedPointer<CBitmap> glyph = makeSelectorGlyph();
    CViewContainer* main = mainContainer;
-   readSettings();
 
    oscilloscope = new Oscilloscope(CRect(40, 415, 760, 480));
    oscilloscope->color = currentColor;
@@ -121,16 +111,18 @@ void ScorchwireEditor::setupUI() {
    loadSaveMenu = new COptionMenu(CRect(0, 0, 200, 0), this, kLoadSaveMenuTag, nullptr, nullptr,
                                   kNoFrame | kNoTextStyle);
    loadSaveMenu->setTransparency(true);
+   loadSaveMenu->setFont(textFont());
    loadSaveMenu->addEntry(kLoadPresetEntry);
    loadSaveMenu->addEntry(kSavePresetEntry);
    loadSaveMenu->setVisible(false);
    main->addView(loadSaveMenu);
 
    addPanel(main, CRect(345, 155, 455, 175));
-   auto* distortion = new Selector(CRect(345, 155, 455, 175), this, kDistortionType, kCheckStyle);
+   auto* distortion = new Selector(CRect(345, 155, 455, 175), this, kDistortionType, kCheckStyle | kNoFrame);
    distortion->setBackColor(kSelectorBack);
    distortion->setFontColor(kSelectorText);
    distortion->setHoriAlign(kCenterText);
+   distortion->setFont(textFont());
    for (const char* entry : {"Overdrive", "Clip Inferno", "Hot Valve", "Ultracrunch", "Bit Reducer",
                              "TurboFuzz", "RageClip", "Brutal Bill", "Quadrafuzz"})
       distortion->addEntry(entry);
@@ -175,11 +167,12 @@ void ScorchwireEditor::setupUI() {
    readout.add(addKnob(main, CRect(118, 250, 166, 298), kPreFilterEnvelope), envCaption);
 
    addPanel(main, CRect(86, 155, 196, 175));
-   auto* prefilter = new Selector(CRect(86, 155, 196, 175), this, kPreFilterType);
+   auto* prefilter = new Selector(CRect(86, 155, 196, 175), this, kPreFilterType, kNoFrame);
    prefilter->setBackColor(kSelectorBack);
    for (const char* entry : {"No Filter", "Lowpass", "Hipass", "Bandpass", "Lowpass2"})
       prefilter->addEntry(entry);
    prefilter->setFontColor(kSelectorText);
+   prefilter->setFont(textFont());
    main->addView(prefilter);
    bindControl(prefilter);
    addGlyph(main, CRect(181, 157, 197, 173), glyph);
@@ -194,6 +187,8 @@ void ScorchwireEditor::setupUI() {
 void ScorchwireEditor::createQuadrafuzzView() {
    quadrafuzzPanel = new CViewContainer(CRect(550, 260, 770, 340));
    quadrafuzzPanel->setTransparency(true);
+   // The band knobs sit in sockets with scales, as the others do in the background.
+   quadrafuzzPanel->setBackground(owned(new MyBitmap("bandwells.png", {"bandwellsx2.png"})));
    mainContainer->addView(quadrafuzzPanel);
    auto font = makeOwned<CFontDesc>("Tahoma", 10);
    const char* const captions[] = {"LOW", "LO MID", "HI MID", "HI"};

@@ -1,6 +1,7 @@
 // The preset bar: the scan of the preset folder, the menu that mirrors it, the arrows, the check mark,
 // the load and save dialogs, the frame's mouse hook and the rename of the current preset.
 #include "scorchwireeditor-presetmenu.h"
+#include "scorchwireeditor-fonts.h"
 
 #include "controls/TouchDisplay.h"
 #include "scorchwire-presetformat.h"
@@ -124,6 +125,7 @@ void ScorchwireEditor::createPresetMenu(const CRect& rect) {
        new COptionMenu(rect, this, kPresetMenuTag, nullptr, nullptr, kCheckStyle | kNoFrame | kNoTextStyle);
    presetMenu->setTransparency(true);
    presetMenu->setFontColor(CColor(255, 255, 255, 0));
+   presetMenu->setFont(textFont());
    if (const std::optional<std::string> folder = presetFolder())
       populatePatternMenu(*folder, presetMenu);
    mainContainer->addView(presetMenu);
@@ -269,6 +271,7 @@ void ScorchwireEditor::renamePreset() {
    auto* edit =
        new CTextEdit(CRect(display.left, display.top + 2, display.right - 2, display.bottom), nullptr, 0);
    edit->setText(presetName);
+   edit->setFont(textFont());
    edit->registerTextEditListener(this);
    const std::optional<ModalViewSessionID> session = frame->beginModalViewSession(edit);
    if (!session) {

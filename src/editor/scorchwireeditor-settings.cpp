@@ -1,8 +1,10 @@
-// The theme colour, the settings file that keeps it between editors, and the settings page.
+// The theme colour and the view size, the settings file that keeps them between editors, and the
+// settings page.
 #include "SettingsView2.h"
 #include "controls/Knob.h"
 #include "controls/Oscilloscope.h"
 #include "controls/Vumeter.h"
+#include "scorchwire-editor-size.h"
 #include "scorchwireeditor-launch.h"
 #include "scorchwireeditor-userfolder.h"
 #include "scorchwireeditor.h"
@@ -19,6 +21,7 @@ namespace {
 constexpr const char* kSettingsFileName = "/Scorchwire.conf";
 constexpr const char* kSection = "PluginUI";
 constexpr const char* kColorKey = "CurrentColor";
+constexpr const char* kViewSizeKey = "ViewSize";
 constexpr const char* kBrowserOpener = "xdg-open";
 
 // Without a home folder the editor runs on the default colour and writes nothing.
@@ -42,13 +45,16 @@ void recolorKnobs(CViewContainer* container, const CColor& color) {
 
 } // namespace
 
-// A missing file, a missing entry, an empty text or one the toolkit cannot read keep the colour.
+// A missing file, a missing entry, an empty text or one that names no colour or no offered view size
+// keep what the editor holds.
 void ScorchwireEditor::readSettings() {
    const std::optional<std::string> path = settingsFilePath();
    if (!path)
       return;
    mINI::INIStructure ini;
    mINI::INIFile(*path).read(ini);
+   if (const std::optional<int> percent = viewsize::fromText(ini.get(kSection).get(kViewSizeKey)))
+      viewSizePercent = *percent;
    const std::string text = ini.get(kSection).get(kColorKey);
    if (text.empty())
       return;
@@ -57,8 +63,8 @@ void ScorchwireEditor::readSettings() {
       currentColor = stored;
 }
 
-// Only an editor that built its view has read the file: one the host created and destroyed without
-// showing it holds the default colour, which must not replace the user's.
+// Only an editor that built its view writes: one the host created and destroyed without showing it
+// changed nothing the user chose.
 void ScorchwireEditor::writeSettings() {
    if (!uiReady)
       return;
@@ -69,6 +75,9 @@ void ScorchwireEditor::writeSettings() {
    mINI::INIStructure ini;
    file.read(ini);
    ini[kSection][kColorKey] = currentColor.toString().getString();
+   // A user who never chose a view size keeps a file without one.
+   if (viewSizePercent != viewsize::kDefaultPercent || ini[kSection].has(kViewSizeKey))
+      ini[kSection][kViewSizeKey] = viewsize::toText(viewSizePercent);
    file.write(ini, false);
 }
 
@@ -86,7 +95,7 @@ void ScorchwireEditor::setCurrentColor(const CColor& color) {
    updateUndoBar();
    if (settingsView) {
       auto* page = static_cast<SettingsView2*>(settingsView);
-      page->tabView->setTabHighLightColor(color);
+      page->setThemeColor(color);
       // A colour that comes from the chooser is already shown there; setting it again mid-drag
       // would re-derive the hue of a grey.
       if (page->colorChooser->getColor() != color)
@@ -96,6 +105,15 @@ void ScorchwireEditor::setCurrentColor(const CColor& color) {
 
 void ScorchwireEditor::resetCurrentColor() {
    setCurrentColor(kDefaultColor);
+}
+
+// The window follows once the host grants the size and sets it; a host that refuses keeps the window,
+// and the choice still holds for the next editor.
+void ScorchwireEditor::setViewSize(int percent) {
+   viewSizePercent = percent;
+   const editorsize::Size size = editorsize::atScale(uiScale * getViewSize());
+   if (wrapper)
+      wrapper->requestResize(size.width, size.height);
 }
 
 // The page is laid out in the base space, which the frame's zoom maps onto the window: the frame's
@@ -111,10 +129,11 @@ void ScorchwireEditor::createSettingsView() {
           if (wrapper)
              wrapper->setParameterAutomated(index, value);
        },
+       [this](int percent) { setViewSize(percent); },
    };
    const double storedTab = wrapper ? wrapper->getParameter(kSettingsTab) : 0.;
-   auto* page =
-       new SettingsView2(CRect(0, 0, kBaseWidth, kBaseHeight), currentColor, storedTab, std::move(actions));
+   auto* page = new SettingsView2(CRect(0, 0, kBaseWidth, kBaseHeight), currentColor, viewSizePercent,
+                                  storedTab, std::move(actions));
    settingsView = page;
    frame->addView(settingsView);
    settingsView->setVisible(false);

@@ -20,6 +20,8 @@ ScorchwireEditor::ScorchwireEditor(EditorLink link, std::unique_ptr<PluginWrappe
     : link(std::move(link)), wrapper(std::move(wrapper)), runLoopHost(runLoopHost) {
    presetFiles.wrapper = this->wrapper.get();
    initCurrentPresetList();
+   // Before the host's first size query, which the view size answers.
+   readSettings();
    frame = new CFrame(CRect(0, 0, kBaseWidth, kBaseHeight), this);
    frame->setBackgroundColor(kFrameBackground);
    frame->setDropTarget(this);
@@ -83,11 +85,11 @@ bool ScorchwireEditor::setUIScale(double scale) {
 }
 
 uint32_t ScorchwireEditor::scaledWidth() const {
-   return editorsize::atScale(uiScale).width;
+   return editorsize::atScale(uiScale * getViewSize()).width;
 }
 
 uint32_t ScorchwireEditor::scaledHeight() const {
-   return editorsize::atScale(uiScale).height;
+   return editorsize::atScale(uiScale * getViewSize()).height;
 }
 
 void ScorchwireEditor::idle() {

@@ -4,6 +4,7 @@
 #include "ParamIds.h"
 #include "ValueEntry.h"
 #include "ValueReadout.h"
+#include "ViewSize.h"
 #include "scorchwire-editor-interface.h"
 #include "scorchwire-messages.h"
 #include "scorchwire-runloop.h"
@@ -34,9 +35,9 @@ class Vumeter;
 //
 // Files: scorchwireeditor-factory.cpp (toolkit set-up and createEditor), scorchwireeditor.cpp (window,
 // zoom, idle tick, gestures, teardown),
-// scorchwireeditor-mainview.cpp (the views), scorchwireeditor-settings.cpp (the theme colour, its
-// settings file and the settings page), scorchwireeditor-presetmenu.cpp (the preset bar),
-// scorchwireeditor-undo.cpp (undo, redo and A/B) and scorchwireeditor-readout.cpp (knob values
+// scorchwireeditor-mainview.cpp (the views), scorchwireeditor-settings.cpp (the theme colour and the
+// view size, their settings file and the settings page), scorchwireeditor-presetmenu.cpp (the preset
+// bar), scorchwireeditor-undo.cpp (undo, redo and A/B) and scorchwireeditor-readout.cpp (knob values
 // shown, turned by the wheel and typed).
 class ScorchwireEditor : public VSTGUI::VSTGUIEditorInterface,
                          public VSTGUI::IControlListener,
@@ -65,7 +66,7 @@ public:
    void resize() override;
    bool setUIScale(double scale) override;
    double getUIScale() const override { return uiScale; }
-   // The base size at the current scale, in whole pixels.
+   // The base size at the current scale and view size, in whole pixels.
    uint32_t scaledWidth() const;
    uint32_t scaledHeight() const;
    void close() override;
@@ -81,9 +82,9 @@ public:
    void createQuadrafuzzView();
 
    // ---- settings (scorchwireeditor-settings.cpp) ----
-   // Takes the theme colour from the settings file, when there is one with a readable colour.
+   // Takes the theme colour and the view size from the settings file, when it holds readable ones.
    void readSettings();
-   // Stores the theme colour in the settings file, keeping everything else in it.
+   // Stores the theme colour and the view size in the settings file, keeping everything else in it.
    void writeSettings();
    // The theme colour for the meters, the scope, the knobs, the page's tab highlight and chooser.
    void setCurrentColor(const VSTGUI::CColor& color);
@@ -95,6 +96,12 @@ public:
    void hideSettings();
    // Opens the online manual in the desktop's browser, when the desktop has a way to.
    void openHelpUrl();
+
+   // ---- view size (scorchwireeditor-settings.cpp) ----
+   // The user's choice on the settings page, one of viewsize::kPercents: asks the host for the window
+   // it calls for.
+   void setViewSize(int percent);
+   double getViewSize() const override { return viewSizePercent / 100.; }
 
    // ---- presets ----
    // Asks the instance for the preset index it kept; an index outside the preset list gives -1.
@@ -240,6 +247,8 @@ private:
    VSTGUI::ModalViewSessionID renameModalId = 0;
    // The theme colour: knob arcs and pointers, meters, scope, the settings page's tab highlight.
    VSTGUI::CColor currentColor{kDefaultColor};
+   // The view size in percent of the host's scale.
+   int viewSizePercent = viewsize::kDefaultPercent;
 
    // ---- undo, redo and A/B ----
    EditHistory editHistory;

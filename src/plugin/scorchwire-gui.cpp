@@ -120,11 +120,12 @@ bool Scorchwire::guiSetScale(double scale) noexcept {
    return openEditor->setUIScale(scale);
 }
 
+// The base size at the host's scale times the user's view size.
 bool Scorchwire::guiGetSize(uint32_t* width, uint32_t* height) noexcept {
    EditorInterface* openEditor = editor.load(std::memory_order_relaxed);
    if (!openEditor)
       return false;
-   const editorsize::Size size = editorsize::atScale(openEditor->getUIScale());
+   const editorsize::Size size = editorsize::atScale(openEditor->getUIScale() * openEditor->getViewSize());
    *width = size.width;
    *height = size.height;
    openEditor->resize();
@@ -163,6 +164,10 @@ bool Scorchwire::guiSetSize(uint32_t width, uint32_t height) noexcept {
       return false;
    }
    return true;
+}
+
+bool Scorchwire::requestResize(uint32_t width, uint32_t height) noexcept {
+   return _host.guiRequestResize(width, height);
 }
 
 bool Scorchwire::guiSetParent(const clap_window_t* window) noexcept {

@@ -58,6 +58,8 @@ public:
    bool textToValue(int32_t index, const char* text, double& value) noexcept override;
    // Asks the host to flush parameters (when it offers the parameters extension).
    void editorParamsFlush() noexcept;
+   // The editor's view size choice goes to the host's window (scorchwire-gui.cpp).
+   bool requestResize(uint32_t width, uint32_t height) noexcept override;
 
    // Reads a VST3 preset file into the engine and the open editor; true when a component chunk was
    // applied (scorchwire-presets.cpp).

@@ -19,6 +19,9 @@ public:
    virtual bool setUIScale(double scale) = 0;
    // The scale last kept, 1 until then.
    virtual double getUIScale() const = 0;
+   // The user's view size, a factor of the host's scale (1 for 100 %): the editor's window is the base
+   // size at the product of the two.
+   virtual double getViewSize() const = 0;
    // Derives the zoom from the window's width.
    virtual void resize() = 0;
    // The host's new window size; the content follows once the view exists.

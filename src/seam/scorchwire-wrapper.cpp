@@ -22,6 +22,10 @@ bool PluginWrapper::textToValue(int32_t index, const std::string& text, double& 
    return instance && instance->textToValue(index, text.c_str(), value);
 }
 
+bool PluginWrapper::requestResize(uint32_t width, uint32_t height) {
+   return instance && instance->requestResize(width, height);
+}
+
 void PluginWrapper::sendBinaryMessage(const char* command, const void* data, int64_t size) {
    if (instance)
       instance->processMessage(MessageType::BinaryMessage, command, 0.0f, size, data);

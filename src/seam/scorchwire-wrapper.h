@@ -20,6 +20,9 @@ public:
    // One synchronous message; its answer stays with the instance.
    virtual bool processMessage(MessageType type, const char* command, float floatValue, int64_t intValue,
                                const void* data) noexcept = 0;
+   // Asks the host for a new window size; the host answers with set_size when it grants it. False
+   // when the host cannot resize or refuses.
+   virtual bool requestResize(uint32_t width, uint32_t height) noexcept = 0;
 
 protected:
    ~InstanceInterface() = default;
@@ -40,6 +43,8 @@ public:
    // or for an id that is none.
    std::string valueToText(int32_t index, double value) const;
    bool textToValue(int32_t index, const std::string& text, double& value) const;
+   // False without an instance.
+   bool requestResize(uint32_t width, uint32_t height);
 
    void sendBinaryMessage(const char* command, const void* data, int64_t size);
    void sendIntMessage(const char* command, int64_t value);

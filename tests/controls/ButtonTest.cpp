@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace ControlsTest {
 namespace {
 
@@ -110,27 +112,44 @@ TEST_F(PushButtonTest, ModifierKeysRunTheirOwnHookInsteadOfTheAction) {
    EXPECT_TRUE(log.empty()) << "a right press is no press";
 }
 
-TEST_F(PushButtonTest, FlatBoxIsTranslucentAndTurnsWhiteEdgedWhileHeld) {
+// The colour c drawn at alpha over the colour below.
+CColor mix(const CColor& below, const CColor& c, double alpha) {
+   const auto channel = [&](uint8_t b, uint8_t v) {
+      return static_cast<uint8_t>(std::lround(b * (1. - alpha) + v * alpha));
+   };
+   return CColor(channel(below.red, c.red), channel(below.green, c.green), channel(below.blue, c.blue));
+}
+
+// Without an image the button is a rounded dark panel rimmed in boxColor (the theme colour), tinted by
+// it while held; the frame's background is black.
+TEST_F(PushButtonTest, FlatButtonIsARoundedPanelRimmedInTheThemeAndTintedWhileHeld) {
+   const CColor panel(25, 25, 25), theme(190, 150, 30), blue(30, 60, 200);
    button->title = "RESET";
    button->textColor = CColor(200, 200, 200, 255);
    button->invalid();
-   // boxColor (28, 172, 245) at alpha 64 over black inside, at alpha 112 on the 2 pixel edge.
    Image image = test.capture();
-   EXPECT_TRUE(near(image.at(15, 25), over(CColor(28, 172, 245), 64. / 255.)));
-   EXPECT_TRUE(
-       near(image.at(10, 25), over(CColor(28, 172, 245), 112. / 255. + 64. / 255. * (1. - 112. / 255.))));
+   EXPECT_EQ(image.at(15, 25), panel);
+   EXPECT_TRUE(near(image.at(10, 25), mix(panel, theme, 150. / 255.))) << "the rim, 1 pixel wide";
+   EXPECT_EQ(image.at(11, 25), panel) << "the rim, 1 pixel wide";
+   EXPECT_TRUE(near(image.at(10, 10), CColor(0, 0, 0), 12)) << "a rounded corner";
    EXPECT_GT(image.countNear(CRect(40, 15, 80, 35), CColor(200, 200, 200)), 5) << "the caption, centred";
    EXPECT_EQ(image.countNear(CRect(12, 15, 35, 35), CColor(200, 200, 200)), 0);
+
+   button->boxColor = blue;
+   button->invalid();
+   EXPECT_TRUE(near(test.capture().at(10, 25), mix(panel, blue, 150. / 255.))) << "a new theme";
+   button->boxColor = theme;
+   button->invalid();
 
    xdotool(test.moveTo(60, 25));
    xdotool({"mousedown", "1"});
    EXPECT_TRUE(button->isPressed());
    EXPECT_EQ(button->getValue(), 1.f);
    image = test.capture();
-   EXPECT_TRUE(near(image.at(15, 25), over(CColor(28, 172, 245), 96. / 255.)));
-   EXPECT_EQ(image.at(10, 25), CColor(255, 255, 255, 255));
+   EXPECT_TRUE(near(image.at(15, 25), mix(panel, theme, 90. / 255.)));
+   EXPECT_EQ(image.at(10, 25), theme) << "the rim at full strength";
    xdotool({"mouseup", "1"});
-   EXPECT_TRUE(near(test.capture().at(15, 25), over(CColor(28, 172, 245), 64. / 255.)));
+   EXPECT_EQ(test.capture().at(15, 25), panel);
 }
 
 TEST_F(PushButtonTest, ImagesShowNormalAndHeldAndAMissingImageLeavesTheFlatBox) {
@@ -154,7 +173,7 @@ TEST_F(PushButtonTest, ImagesShowNormalAndHeldAndAMissingImageLeavesTheFlatBox) 
    flat->textColor = CColor(200, 200, 200, 255);
    flat->invalid();
    const Image image = test.capture();
-   EXPECT_TRUE(near(image.at(125, 25), over(CColor(28, 172, 245), 64. / 255.)));
+   EXPECT_EQ(image.at(125, 25), CColor(25, 25, 25)) << "the flat panel";
    EXPECT_GT(image.countNear(CRect(145, 15, 165, 35), CColor(200, 200, 200)), 3);
 }
 
@@ -168,7 +187,7 @@ TEST_F(PushButtonTest, ToggleStaysOnBetweenPressesWithItsOnCaption) {
    EXPECT_TRUE(button->isOn());
    EXPECT_EQ(button->getValue(), 1.f);
    Image image = test.capture();
-   EXPECT_EQ(image.at(10, 25), CColor(255, 255, 255, 255)) << "on looks held";
+   EXPECT_EQ(image.at(10, 25), CColor(190, 150, 30, 255)) << "on looks held";
    EXPECT_GT(image.countNear(CRect(40, 15, 80, 35), CColor(0, 0, 255)), 3);
    letDoubleClickTimePass();
    test.click(60, 25);

@@ -165,6 +165,14 @@ std::pair<uint32_t, uint32_t> EditorHost::resize(uint32_t width, uint32_t height
    return adjusted;
 }
 
+bool EditorHost::grantResizeRequest() {
+   const std::optional<host::Host::ResizeRequest> request = host.takeResizeRequest();
+   if (!request)
+      return false;
+   resize(request->width, request->height);
+   return true;
+}
+
 void EditorHost::close() {
    if (!created)
       return;

@@ -73,6 +73,8 @@ public:
    bool open(double scale = 1.0, int16_t x = 0) { return create() && attach(scale, x); }
    // The host's resize: adjusted by the plug-in, then given to the window and the editor.
    std::pair<uint32_t, uint32_t> resize(uint32_t width, uint32_t height);
+   // The size the plug-in asked for last, not yet granted: granted as resize does; false when none.
+   bool grantResizeRequest();
    void close();
    bool isOpen() const { return created; }
    // Destroys the instance (with whatever editor it still has).

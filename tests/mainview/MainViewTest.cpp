@@ -805,4 +805,53 @@ TEST_F(MainView, RightClickTypesAKnobsValueByTheHostsRules) {
    }
 }
 
+// The selectors show their rounded panels with no square frame drawn over them: nothing along the edges
+// of their boxes is black (the panels' rim is (25, 25, 25); past their rounded corners lies the faceplate).
+TEST_F(MainViewScreenshot, SelectorsKeepTheirPanelsRoundedLook) {
+   const std::string png = (dir / "selectors.png").string();
+   ASSERT_EQ(run("--screenshot " + png + " --after 300"), 0) << out;
+   const Image image = readPng(png);
+   ASSERT_EQ(image.width, 800u);
+   for (const uint32_t left : {86u, 345u}) {
+      SCOPED_TRACE(left);
+      const uint32_t right = left + 109, top = 155, bottom = 174;
+      EXPECT_EQ(image.count(left, top, right + 1, top + 1, 0x000000), 0u) << "top edge";
+      EXPECT_EQ(image.count(left, bottom, right + 1, bottom + 1, 0x000000), 0u) << "bottom edge";
+      EXPECT_EQ(image.count(left, top, left + 1, bottom + 1, 0x000000), 0u) << "left edge";
+      EXPECT_EQ(image.count(right, top, right + 1, bottom + 1, 0x000000), 0u) << "right edge";
+   }
+}
+
+// With Quadrafuzz the four band knobs sit in sockets with scales like the other knobs: around each, the
+// ring from the socket's lip to the ticks' ends looks as it does around the envelope knob, the other
+// knob of their size (the same drawing on a slightly different stretch of the faceplate).
+TEST_F(MainViewScreenshot, BandKnobsShareTheOtherKnobsFinish) {
+   const std::string png = (dir / "quadrafuzz.png").string();
+   ASSERT_EQ(run("--set " + std::to_string(kDistortionType) + "=1 --screenshot " + png + " --after 300"), 0)
+       << out;
+   const Image image = readPng(png);
+   ASSERT_EQ(image.width, 800u);
+   constexpr int kEnvelopeX = 142, kEnvelopeY = 274;
+   for (int band = 0; band < 4; ++band) {
+      SCOPED_TRACE(band);
+      const int bandX = 584 + 50 * band, bandY = 294;
+      int pixels = 0, total = 0, worst = 0;
+      for (int dy = -22; dy <= 22; ++dy)
+         for (int dx = -22; dx <= 22; ++dx) {
+            const double r = std::hypot(dx, dy);
+            // Below the ticks' ends lies the envelope knob's caption.
+            if (r < 17. || r > 21.5 || dy > 14)
+               continue;
+            const int d = distance(
+                image.at(static_cast<uint32_t>(bandX + dx), static_cast<uint32_t>(bandY + dy)),
+                image.at(static_cast<uint32_t>(kEnvelopeX + dx), static_cast<uint32_t>(kEnvelopeY + dy)));
+            total += d;
+            worst = std::max(worst, d);
+            ++pixels;
+         }
+      EXPECT_LT(total / pixels, 4) << "mean difference from the envelope knob's ring";
+      EXPECT_LT(worst, 24) << "largest difference from the envelope knob's ring";
+   }
+}
+
 } // namespace

@@ -66,6 +66,7 @@ public:
    bool open(void*) override { return false; }
    bool setUIScale(double) override { return false; }
    double getUIScale() const override { return 1.0; }
+   double getViewSize() const override { return 1.0; }
    void resize() override {}
    void setSize(uint32_t, uint32_t) override {}
    // As the real editor closes: its preset index goes to the instance.

@@ -56,6 +56,11 @@ TEST(HostProxy, ReachesEveryExtensionTheHostOffers) {
    ::close(fds[0]);
    ::close(fds[1]);
 
+   EXPECT_TRUE(proxy.guiRequestResize(1200, 741));
+   ASSERT_EQ(host.resizeRequests().size(), 1u);
+   EXPECT_EQ(host.resizeRequests()[0].width, 1200u);
+   EXPECT_EQ(host.resizeRequests()[0].height, 741u);
+
    proxy.log(CLAP_LOG_INFO, "hello");
    ASSERT_EQ(host.logLines().size(), 1u);
    EXPECT_EQ(host.logLines()[0].message, "hello");
@@ -87,6 +92,9 @@ TEST(HostProxy, AnswersFalseForEveryMissingExtension) {
    EXPECT_FALSE(proxy.posixFdSupportRegister(0, CLAP_POSIX_FD_READ));
    EXPECT_FALSE(proxy.posixFdSupportUnregister(0));
    EXPECT_EQ(timer, CLAP_INVALID_ID);
+   EXPECT_FALSE(proxy.canUseGuiRequestResize());
+   EXPECT_FALSE(proxy.guiRequestResize(1200, 741));
+   EXPECT_TRUE(host.resizeRequests().empty());
 }
 
 // Asking the host for a flush from the audio thread is the plug-in's own fault.

@@ -11,6 +11,8 @@
 #include "scorchwire.h"
 #include "scorchwireeditor.h"
 
+#include "vstgui/lib/coffscreencontext.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -144,6 +146,84 @@ TEST(SettingsPageInTheBundle, ChosenTabTravelsWithTheProjectState) {
    }
 }
 
+// Columns of [left, right) x [top, bottom) holding text ink (every channel at least ink): from the
+// first to the last, the width the text takes on the screen. With endGap, the text ends before the
+// first run of that many empty columns (what follows it, a text cursor, is not counted).
+int inkWidth(const Image& image, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, int ink,
+             int endGap = 0) {
+   const auto inked = [&](uint32_t x) {
+      for (uint32_t y = top; y < bottom; ++y) {
+         const uint32_t p = image.at(x, y);
+         if (((p >> 16) & 0xff) >= static_cast<uint32_t>(ink) &&
+             ((p >> 8) & 0xff) >= static_cast<uint32_t>(ink) && (p & 0xff) >= static_cast<uint32_t>(ink))
+            return true;
+      }
+      return false;
+   };
+   int first = -1, last = -1;
+   for (uint32_t x = left; x < right; ++x) {
+      if (!inked(x)) {
+         if (endGap > 0 && last >= 0 && static_cast<int>(x) - last >= endGap)
+            break;
+         continue;
+      }
+      first = first < 0 ? static_cast<int>(x) : first;
+      last = static_cast<int>(x);
+   }
+   return first < 0 ? 0 : last - first + 1;
+}
+
+// The page's labels, the selectors and the preset's rename field write in the shipped sans of the
+// captions: their texts take the width that face gives them, not the system sans-serif's.
+TEST(SettingsPageInTheBundle, LabelsSelectorsAndRenameFieldWriteInTheShippedFace) {
+   TempFolder home("settings-face-home");
+   ScopedHome scopedHome(home.path());
+   BundleWindow window(1);
+   // "Ultracrunch": among the selectors' entries, one whose width tells the faces apart.
+   host::InputEvents type;
+   type.push(host::InputEvents::paramValue(kDistortionType, 3. / 8.));
+   host::OutputEvents ignored;
+   window.daw.instance->flush(type, ignored);
+   ASSERT_TRUE(window.open());
+   const Image mainView = window.daw.capture();
+   window.clickAt(kBurgerX, kBurgerY);
+   window.expectShown(Shown::Graphics);
+   const Image graphics = window.daw.capture();
+   window.clickAt(kCloseX, kCloseY);
+   window.expectShown(Shown::MainView);
+   // A double-click on the preset name opens its rename field; the name typed there is measured.
+   const std::string display = moveTo(window.daw, 400, 55);
+   xdotool(window.daw, display + " click --repeat 2 --delay 80 1");
+   xdotool(window.daw, "key BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
+   xdotool(window.daw, "type Ultracrunch");
+   const Image renaming = window.daw.capture();
+   const auto widthIn = [](const char* family, const char* text) {
+      const auto context = COffscreenContext::create(CPoint(10, 10));
+      context->setFont(owned(new CFontDesc(family, 12)));
+      return context->getStringWidth(text);
+   };
+   const struct {
+      const char* text;
+      const Image& image;
+      uint32_t left, top, right, bottom;
+      int ink, endGap;
+   } texts[] = {
+       {"VIEW SIZE:", graphics, 200, 84, 330, 108, 140, 0},
+       {"SET COLOR:", graphics, 200, 244, 300, 268, 140, 0},
+       {"Ultracrunch", mainView, 345, 155, 439, 175, 120, 0},
+       {"Ultracrunch", renaming, 327, 42, 482, 72, 140, 4},
+   };
+   for (const auto& t : texts) {
+      SCOPED_TRACE(t.text);
+      const double shipped = widthIn("Open Sans", t.text), system = widthIn("sans-serif", t.text);
+      ASSERT_GE(std::abs(shipped - system), 5.) << "the two faces cannot be told apart by width";
+      const int shown = inkWidth(t.image, t.left, t.top, t.right, t.bottom, t.ink, t.endGap);
+      EXPECT_LT(std::abs(shown - shipped), std::abs(shown - system))
+          << "shipped face " << shipped << ", system face " << system << ", shown " << shown;
+      EXPECT_NEAR(shown, shipped, 3.);
+   }
+}
+
 // The instance linked into this process, with the editor its GUI would make.
 class SettingsPage : public ::testing::Test {
 protected:
@@ -257,4 +337,22 @@ TEST_F(SettingsPage, OpenPageKeepsClicksFromTheMainView) {
    EXPECT_EQ(out.size(), 0u);
    EXPECT_DOUBLE_EQ(instance->getParameter(kDrive), 0.75);
 }
+// The page is opaque, itself and all it holds: over the drive knob the "ABOUT" tab shows its grey and
+// nothing of the knob; the colour preview shows the opaque theme colour, no checkerboard through it.
+TEST_F(SettingsPage, PageIsOpaqueOverTheMainView) {
+   ASSERT_TRUE(open());
+   click(daw, kBurgerX, kBurgerY);
+   ASSERT_TRUE(page->isVisible());
+   constexpr uint32_t kTabViewBackground = 0x2b2b2b; // (48, 48, 48) at 90 % over black
+   // The chooser lies at (300, 244) in the window, its preview 5 pixels in: 40 wide, 170 high.
+   const Image graphics = daw.capture();
+   const uint32_t theme = rgb(ScorchwireEditor::kDefaultColor);
+   EXPECT_EQ(graphics.count(308, 252, 342, 416, theme), 34u * 164u) << "the preview shows through";
+
+   click(daw, kAboutTabX, kTabY);
+   const Image about = daw.capture();
+   EXPECT_EQ(about.count(320, 176, 480, 336, kTabViewBackground), 160u * 160u)
+       << "the drive knob shows through";
+}
+
 } // namespace

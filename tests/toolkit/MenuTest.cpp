@@ -153,6 +153,28 @@ TEST_F(MenuFixture, ClosingTheFrameWithThePopupOpenDestroysItQuietly) {
    other->close();
 }
 
+// The pop-up measures and draws its entries in the menu's own font: a larger face widens the window to
+// its titles and makes their letters taller.
+TEST_F(MenuFixture, ThePopupShowsItsEntriesInTheMenusFont) {
+   menu->addEntry("A rather long entry title");
+   const auto openedInkRows = [&](CRect& popup) {
+      popup = openMenu();
+      const Image shown = host.captureRoot(popup);
+      // Rows of the longest title's entry (the fifth) that carry text.
+      int rows = 0;
+      for (int y = 2 + 4 * 20; y < 2 + 5 * 20; ++y)
+         rows += shown.count(CRect(22, y, popup.getWidth() - 22, y + 1), CColor(235, 235, 235)) > 0;
+      xdotool({"key", "Escape"});
+      return rows;
+   };
+   CRect standard, larger;
+   const int standardRows = openedInkRows(standard);
+   menu->setFont(owned(new CFontDesc("sans-serif", 16)));
+   const int largerRows = openedInkRows(larger);
+   EXPECT_GT(larger.getWidth(), standard.getWidth() + 30.) << "measured in the menu's font";
+   EXPECT_GT(largerRows, standardRows + 2) << "drawn in the menu's font";
+}
+
 TEST_F(MenuFixture, AHiddenMenuPopsUpWhereItIsMovedAndZoomScalesThePopup) {
    auto* hidden =
        new COptionMenu(CRect(0, 0, 200, 0), &editor, 16385, nullptr, nullptr, kNoTextStyle | kNoFrame);

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -129,6 +130,20 @@ struct EditorSession {
       return true;
    }
 
+   // The plug-in asked for a new size (its view size): the window takes it, as adjusted by the
+   // plug-in, and then the editor.
+   void honourResizeRequest() {
+      const std::optional<host::Host::ResizeRequest> request = session.host->takeResizeRequest();
+      if (!request || !created)
+         return;
+      uint32_t w = request->width, h = request->height;
+      const clap_plugin_t* plugin = session.instance->plugin();
+      if (!gui->adjust_size(plugin, &w, &h))
+         return;
+      window->resize(w, h);
+      gui->set_size(plugin, w, h);
+   }
+
    void close() {
       if (created) {
          gui->hide(session.instance->plugin());
@@ -186,8 +201,10 @@ int runGui(const Options& opt) {
    while (!interrupted) {
       host::Host::runLoops(hosts, 10);
       bool open = true;
-      for (auto& e : editors)
+      for (auto& e : editors) {
+         e->honourResizeRequest();
          open = e->window->pump() && open;
+      }
       if (!open)
          break;
       if (!opt.screenshot.empty() &&

@@ -27,18 +27,7 @@ void PushButton::draw(CDrawContext* context) {
       setDirty(false);
       return;
    }
-   context->setDrawMode(kAntiAliasing);
-   CColor fill(boxColor);
-   fill.alpha = heldLook ? 96 : 64;
-   context->setFillColor(fill);
-   context->drawRect(r, kDrawFilled);
-   CColor stroke(boxColor);
-   stroke.alpha = 112;
-   context->setFrameColor(heldLook ? CColor(255, 255, 255, 255) : stroke);
-   context->setLineWidth(2.);
-   CRect inside(r);
-   inside.inset(1., 1.);
-   context->drawRect(inside, kDrawStroked);
+   drawPanel(context, heldLook);
    drawCaption(context);
    // A bitmap whose file was missing draws nothing, but its caption is drawn once more.
    if (currentBitmap) {
@@ -46,6 +35,32 @@ void PushButton::draw(CDrawContext* context) {
       drawCaption(context);
    }
    setDirty(false);
+}
+
+// A rounded dark panel like the editor's others, rimmed in boxColor; held or on, boxColor tints it.
+void PushButton::drawPanel(CDrawContext* context, bool heldLook) {
+   const CRect& r = getViewSize();
+   auto face = owned(context->createRoundRectGraphicsPath(r, kCornerRadius));
+   // The rim's 1-pixel line runs on the outermost pixels, over the face.
+   CRect rimRect(r);
+   rimRect.inset(0.5, 0.5);
+   auto rimPath = owned(context->createRoundRectGraphicsPath(rimRect, kCornerRadius - 0.5));
+   if (!face || !rimPath)
+      return;
+   context->setDrawMode(kAntiAliasing);
+   context->setFillColor(panelColor);
+   context->drawGraphicsPath(face, CDrawContext::kPathFilled);
+   if (heldLook) {
+      CColor tint(boxColor);
+      tint.alpha = kHeldTintAlpha;
+      context->setFillColor(tint);
+      context->drawGraphicsPath(face, CDrawContext::kPathFilled);
+   }
+   CColor rim(boxColor);
+   rim.alpha = heldLook ? 255 : kRimAlpha;
+   context->setFrameColor(rim);
+   context->setLineWidth(1.);
+   context->drawGraphicsPath(rimPath, CDrawContext::kPathStroked);
 }
 
 void PushButton::drawCaption(CDrawContext* context) {

@@ -1,7 +1,7 @@
 // A button of the settings page. With a usable normal bitmap it shows its normal or held image; without
-// one it draws a translucent box in boxColor. A plain left press runs pressedAction at once; a press with
-// Shift, Control or Alt held runs that modifier's action instead. In toggle mode each press flips it on
-// or off, and "on" looks held.
+// one it draws a rounded dark panel rimmed in boxColor (the theme colour), tinted by it while held. A plain
+// left press runs pressedAction at once; a press with Shift, Control or Alt held runs that modifier's action
+// instead. In toggle mode each press flips it on or off, and "on" looks held.
 #pragma once
 
 #include "controls/EditorAction.h"
@@ -41,11 +41,17 @@ public:
    std::string titleOn; // shown instead of title while a toggle is on, when not empty
    VSTGUI::CColor textColor{0, 80, 0, 255};
    VSTGUI::CColor textColorOn{180, 180, 180, 255};
-   VSTGUI::CColor boxColor{28, 172, 245, 255};
+   VSTGUI::CColor boxColor{190, 150, 30, 255};
+   VSTGUI::CColor panelColor{25, 25, 25, 255};
    VSTGUI::SharedPointer<VSTGUI::CFontDesc> font;
    bool toggle = false;
 
 private:
+   static constexpr double kCornerRadius = 4.;
+   static constexpr uint8_t kRimAlpha = 150;
+   static constexpr uint8_t kHeldTintAlpha = 90;
+
+   void drawPanel(VSTGUI::CDrawContext* context, bool heldLook);
    void drawCaption(VSTGUI::CDrawContext* context);
    void runActionFor(const VSTGUI::CButtonState& buttons);
 

@@ -105,7 +105,7 @@ void PopupChain::openLevel(COptionMenu* levelMenu, const CPoint& rootAnchor, con
    double textWidth = 0.;
    {
       CDrawContext measure(scratchCr, CRect(0, 0, 1, 1));
-      measure.setFont(kNormalFont);
+      measure.setFont(menu->getFont());
       for (int32_t i = 0; i < levelMenu->getNbEntries(); ++i)
          textWidth = std::max(textWidth, measure.getStringWidth(levelMenu->getEntry(i)->getTitle()));
    }
@@ -366,7 +366,7 @@ void PopupChain::paintLevel(size_t index, cairo_t* cr, const Region&) {
 
    const COptionMenu& levelMenu = *level.menu;
    const bool checkStyle = levelMenu.getStyle() & kCheckStyle;
-   context.setFont(kNormalFont);
+   context.setFont(menu->getFont());
    for (size_t i = 0; i < level.items.size(); ++i) {
       const CRect& r = level.items[i];
       const CMenuItem* entry = levelMenu.getEntry(static_cast<int32_t>(i));

@@ -1,6 +1,7 @@
 // An open option menu: one override-redirect top-level window per open menu level (the menu and the
-// sub-menus opened from it), with the pointer and keyboard grabbed while open. A click outside closes
-// everything; choosing an entry closes everything and then reports to the menu that was opened.
+// sub-menus opened from it), with the pointer and keyboard grabbed while open. Every level shows its
+// entries in the font of the menu that was opened. A click outside closes everything; choosing an entry
+// closes everything and then reports to the menu that was opened.
 #pragma once
 
 #include "Window.h"

@@ -28,6 +28,7 @@ public:
       getExtension(_hostPresetLoad, CLAP_EXT_PRESET_LOAD);
       if (!_hostPresetLoad)
          getExtension(_hostPresetLoad, CLAP_EXT_PRESET_LOAD_COMPAT);
+      getExtension(_hostGui, CLAP_EXT_GUI);
    }
 
    const clap_host_t* host() const noexcept { return _host; }
@@ -186,6 +187,17 @@ public:
       return true;
    }
 
+   // ---- gui ----
+   bool canUseGuiRequestResize() const noexcept { return _hostGui && _hostGui->request_resize; }
+   // Asks the host for a new size of the editor's window; the host answers with set_size when it
+   // grants it. False when the host cannot resize or refuses.
+   bool guiRequestResize(uint32_t width, uint32_t height) const noexcept {
+      if (!canUseGuiRequestResize())
+         return false;
+      ensureMainThread("clap_host_gui.request_resize");
+      return _hostGui->request_resize(_host, width, height);
+   }
+
 private:
    template <typename T> void getExtension(const T*& ext, const char* id) noexcept {
       ext = _host && _host->get_extension ? static_cast<const T*>(_host->get_extension(_host, id)) : nullptr;
@@ -210,6 +222,7 @@ private:
    const clap_host_timer_support_t* _hostTimerSupport = nullptr;
    const clap_host_posix_fd_support_t* _hostPosixFdSupport = nullptr;
    const clap_host_preset_load_t* _hostPresetLoad = nullptr;
+   const clap_host_gui_t* _hostGui = nullptr;
 };
 
 } // namespace clap::helpers
