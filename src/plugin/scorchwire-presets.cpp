@@ -91,7 +91,7 @@ std::vector<uint8_t> readChunk(std::FILE* file, int64_t fileSize, const ChunkEnt
 // Reads the file's component chunks into the engine, in list order; true when one was applied.
 // Never trusts the file: every read is checked, a list entry pointing outside the file is skipped,
 // and nothing larger than the file is allocated. The file is closed on every way out.
-bool applyComponentChunks(const std::string& path, ScorchwireFX& engine) {
+bool applyComponentChunks(const std::string& path, ScorchwireEngine& engine) {
    presetfile::File file(std::fopen(path.c_str(), "rb"));
    if (!file)
       return false;

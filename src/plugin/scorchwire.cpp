@@ -34,7 +34,7 @@ bool stereoChannels(const clap_audio_buffer_t* ports, uint32_t portCount, float*
 Scorchwire::Scorchwire(const clap_host_t* host) : ScorchwirePluginBase(&desc, host) {
    SCORCHWIRE_LOG("Constructing Scorchwire");
    paramList = std::make_unique<ParamList>();
-   engine = std::make_unique<ScorchwireFX>();
+   engine = makeScorchwireEngine();
 }
 
 // A still-open editor is closed first, as the GUI's destroy does; the queues go last.

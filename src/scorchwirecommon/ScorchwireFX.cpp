@@ -100,6 +100,10 @@ double ScorchwireFX::getParameter(int index) const {
    return static_cast<double>(param(static_cast<ParamId>(index)));
 }
 
+ScorchwireEngine* newScorchwireFX() {
+   return new ScorchwireFX();
+}
+
 // Notes are accepted and have no effect on the sound.
 void ScorchwireFX::noteOn(int, int, int) {}
 void ScorchwireFX::noteOff(int, int, int) {}
