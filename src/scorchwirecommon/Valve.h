@@ -19,10 +19,12 @@ public:
    CParamSmooth driveSmoother{4.0f, 44100.0f}; // advanced once per call
    CParamSmooth mixSmoother{4.0f, 44100.0f};   // advanced once per sample
 
+   // Work space of one pass: up to kPass samples of the gain's exponent, then of 2 o, then of
+   // -x / 4, their exponentials computed together (see Valve.cpp).
+   static constexpr int kPass = 256;
+
 private:
-   // 10^(gain / 20) and the curve's scale 1 / (1.3 (1 + 0.25 / h)) for the gain they were computed
-   // from; the gain settles, so this saves the power and a division per sample.
-   double cachedGainDb = 0.0;
-   double cachedGainFactor = 1.0;
-   double cachedCurveScale = 0.7692307692307692 / 1.25;
+   void processPass(float* buf, int n, double gainIncrement);
+   alignas(32) double exponents[3][kPass];
+   float mixLevels[kPass];
 };
