@@ -268,9 +268,11 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
          const T R1n = (V * T(cJ) + T(cK) * Vn) * T(cL) - (T(cM) * R1 + T(cN) * R2) * T(cO);
          const T z = (H * R2 + (G * R1 * T(1.85360131346578e-09) + R1n * H)) * T(cP);
          const T y2 = lanewise(z, Clipper12::gainElement);
-         const T Un = y2 - ((e - T(kE)) * T(44100.0) + T(kD)) * U / D;
+         // One division, off the chain through U: D follows only the glide N.
+         const T invD = T(1.0) / D;
+         const T Un = y2 - ((e - T(kE)) * T(44100.0) + T(kD)) * invD * U;
          P = T(0.993) * P + pInc;
-         block.store(i, (U + Un) * P / D * T(kD));
+         block.store(i, (U + Un) * (P * invD) * T(kD));
          V = Vn;
          R2 = R1;
          R1 = R1n;
