@@ -1,5 +1,6 @@
 #include "Clipper12.h"
 
+#include "DoublePair.h"
 #include "LookupTable.h"
 
 #include <algorithm>
@@ -98,23 +99,8 @@ constexpr double kE = 3.91923990498812e-05;
 constexpr double kD = 0.0593824228028504;
 constexpr double kGlide = 0.007000000000000006; // 1 - 0.993: the step of the one-pole glides
 
-// The stages are written once, for a lane type T: double runs one channel, DoublePair runs two
-// channels side by side in the two lanes of SSE2 doubles. Every operation of DoublePair is the
-// IEEE double operation of each lane, so both give exactly the same values per channel.
-struct DoublePair {
-   __m128d v;
-   DoublePair() = default;
-   DoublePair(__m128d x) : v(x) {}
-   DoublePair(double x) : v(_mm_set1_pd(x)) {}
-   static DoublePair of(double lane0, double lane1) { return _mm_set_pd(lane1, lane0); }
-   double lane0() const { return _mm_cvtsd_f64(v); }
-   double lane1() const { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
-   friend DoublePair operator+(DoublePair a, DoublePair b) { return _mm_add_pd(a.v, b.v); }
-   friend DoublePair operator-(DoublePair a, DoublePair b) { return _mm_sub_pd(a.v, b.v); }
-   friend DoublePair operator*(DoublePair a, DoublePair b) { return _mm_mul_pd(a.v, b.v); }
-   friend DoublePair operator/(DoublePair a, DoublePair b) { return _mm_div_pd(a.v, b.v); }
-   friend DoublePair operator-(DoublePair a) { return _mm_xor_pd(a.v, _mm_set1_pd(-0.0)); }
-};
+// The stages are written once, for a lane type T: double runs one channel, DoublePair
+// (DoublePair.h) runs two channels side by side with exactly the same values per channel.
 
 // The value rounded to single precision (and widened back).
 double toFloat(double x) {

@@ -48,6 +48,10 @@ void ScorchwireFX::processInternalDisto(float** buffers, int nbr_spl) {
       processClipInfernoPair(buffers, nbr_spl);
       return;
    }
+   if (type == 5.0) {
+      Fuzz::processPair(fuzz[0], fuzz[1], buffers[0], buffers[1], nbr_spl);
+      return;
+   }
    for (int c = 0; c < 2; ++c) {
       float* b = buffers[c];
       const int n = nbr_spl;
