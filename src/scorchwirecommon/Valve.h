@@ -19,11 +19,10 @@ public:
    CParamSmooth driveSmoother{4.0f, 44100.0f}; // advanced once per call
    CParamSmooth mixSmoother{4.0f, 44100.0f};   // advanced once per sample
 
-   // Work space of one pass: up to kPass samples of the gain's exponent, then of 2 o, then of
-   // -x / 4, their exponentials computed together (see Valve.cpp).
-   static constexpr int kPass = 256;
-
 private:
+   // One pass over up to kPass samples; its work space holds the exponents of the gain, of 2o and
+   // of -x/4, each replaced by its exponential (see Valve.cpp).
+   static constexpr int kPass = 256;
    void processPass(float* buf, int n, double gainIncrement);
    alignas(32) double exponents[3][kPass];
    float mixLevels[kPass];
