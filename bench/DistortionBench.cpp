@@ -1,5 +1,6 @@
 // Distortion stage benchmarks: stereo at 48 kHz in host blocks of 256 frames. The "x_realtime"
 // counter is seconds of stereo audio processed per second of one core.
+#include "ScorchwireEngine.h"
 #include "ScorchwireFX.h"
 #include "duzudoru/Downsampler4x.h"
 #include "duzudoru/Upsampler4x.h"
@@ -90,20 +91,14 @@ void BM_DistortionType(benchmark::State& state) {
 }
 BENCHMARK(BM_DistortionType)->DenseRange(0, 8);
 
-// The whole engine (argument 0: the loud source; 1: digital silence after half a second of it),
-// so that a silent tail shows whether decaying states slow processing down.
-void BM_EngineLoudOrSilentTail(benchmark::State& state) {
-   const int type = static_cast<int>(state.range(0));
-   const bool silent = state.range(1) != 0;
-   state.SetLabel(std::string(kTypeNames[type]) + (silent ? " silent tail" : " loud"));
-   auto fx = std::make_unique<ScorchwireFX>();
-   fx->resume(kRate, kBlock);
-   fx->setParameter(kDistortionType, type / 8.0);
-   fx->setParameter(kDrive, 0.5);
-   float block[2][kBlock];
-   float* buffers[2] = {block[0], block[1]};
-   int pos = 0;
-   auto fill = [&](bool zeros) {
+// The whole engine as the plug-in makes it (the best build for this CPU), on the loud source.
+struct EngineRun {
+   explicit EngineRun(int type) : fx(makeScorchwireEngine()) {
+      fx->resume(kRate, kBlock);
+      fx->setParameter(kDistortionType, type / 8.0);
+      fx->setParameter(kDrive, 0.5);
+   }
+   void fill(bool zeros) {
       for (int c = 0; c < 2; ++c) {
          if (zeros)
             std::memset(block[c], 0, sizeof(block[c]));
@@ -111,19 +106,58 @@ void BM_EngineLoudOrSilentTail(benchmark::State& state) {
             std::memcpy(block[c], &source(c)[pos], sizeof(block[c]));
       }
       pos = (pos + kBlock) % (kSourceFrames - kBlock);
-   };
-   if (silent)
-      for (int i = 0; i < kSourceFrames / 2 / kBlock; ++i) {
-         fill(false);
-         fx->process(buffers, buffers, kBlock);
-      }
-   for (auto _ : state) {
-      fill(silent);
+   }
+   void process() {
       fx->process(buffers, buffers, kBlock);
       benchmark::DoNotOptimize(block);
+   }
+   std::unique_ptr<ScorchwireEngine> fx;
+   float block[2][kBlock];
+   float* buffers[2] = {block[0], block[1]};
+   int pos = 0;
+};
+
+std::string labelOf(int type, const char* variant) {
+   const bool avx2 = bestEngineIsa() == EngineIsa::Avx2Fma;
+   return std::string(kTypeNames[type]) + variant + (avx2 ? " (AVX2 build)" : " (SSE2 build)");
+}
+
+// Argument 0: the loud source; 1: digital silence after half a second of it, so that a silent
+// tail shows whether decaying states slow processing down.
+void BM_EngineLoudOrSilentTail(benchmark::State& state) {
+   const int type = static_cast<int>(state.range(0));
+   const bool silent = state.range(1) != 0;
+   state.SetLabel(labelOf(type, silent ? " silent tail" : " loud"));
+   EngineRun run(type);
+   if (silent)
+      for (int i = 0; i < kSourceFrames / 2 / kBlock; ++i) {
+         run.fill(false);
+         run.process();
+      }
+   for (auto _ : state) {
+      run.fill(silent);
+      run.process();
    }
    setRealtimeCounter(state);
 }
 BENCHMARK(BM_EngineLoudOrSilentTail)->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1}});
+
+// Argument 0: DRIVE steady; 1: DRIVE set anew before every block, between 0.65 and 0.75, so that
+// a type whose cost rises while its settings glide shows it.
+void BM_EngineDriveAutomated(benchmark::State& state) {
+   const int type = static_cast<int>(state.range(0));
+   const bool automated = state.range(1) != 0;
+   state.SetLabel(labelOf(type, automated ? " DRIVE every block" : " DRIVE steady"));
+   EngineRun run(type);
+   int block = 0;
+   for (auto _ : state) {
+      if (automated)
+         run.fx->setParameter(kDrive, 0.65 + 0.01 * (block++ % 11));
+      run.fill(false);
+      run.process();
+   }
+   setRealtimeCounter(state);
+}
+BENCHMARK(BM_EngineDriveAutomated)->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1}});
 
 } // namespace

@@ -18,7 +18,7 @@ __attribute__((format(printf, 1, 2))) void printLine(const char* format, ...) {
 }
 
 // Applies the reading's component chunks to the engine in list order; true when one was applied.
-bool applyComponentChunks(const presetfile::Reading& reading, ScorchwireFX& engine) {
+bool applyComponentChunks(const presetfile::Reading& reading, ScorchwireEngine& engine) {
    bool applied = false;
    for (const std::vector<uint8_t>& chunk : reading.chunks)
       if (engine.setChunk(chunk.data(), static_cast<int>(chunk.size()), true))

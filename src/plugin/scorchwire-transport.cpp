@@ -23,7 +23,7 @@ int64_t toSamplePosition(double samples) {
 } // namespace
 
 void copyTransportToEngine(const clap_event_transport_t* transport, double sampleRate,
-                           ScorchwireFX& engine) noexcept {
+                           ScorchwireEngine& engine) noexcept {
    clap_event_transport_t stopped{};
    stopped.tsig_num = 4;
    stopped.tsig_denom = 4;

@@ -40,7 +40,7 @@ bool modulatesEverything(const clap_event_param_mod_t& mod) {
 Scorchwire::Scorchwire(const clap_host_t* host) : ScorchwirePluginBase(&desc, host) {
    SCORCHWIRE_LOG("Constructing Scorchwire");
    paramList = std::make_unique<ParamList>();
-   engine = std::make_unique<ScorchwireFX>();
+   engine = makeScorchwireEngine();
 }
 
 // A still-open editor is closed first, as the GUI's destroy does; the queues go last.

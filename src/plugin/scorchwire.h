@@ -1,6 +1,6 @@
 #pragma once
 #include "ParamList.h"
-#include "ScorchwireFX.h"
+#include "ScorchwireEngine.h"
 #include "scorchwire-editor-interface.h"
 #include "scorchwire-messages.h"
 #include "scorchwire-presetformat.h"
@@ -200,7 +200,7 @@ private:
    // The open editor, null while none is open; set and cleared on the main thread, read by the audio
    // thread only to decide whether to post (never dereferenced there), so relaxed suffices.
    std::atomic<EditorInterface*> editor{nullptr};
-   std::unique_ptr<ScorchwireFX> engine;
+   std::unique_ptr<ScorchwireEngine> engine;
    std::unique_ptr<ParamList> paramList;
 
    // The largest block the current activation allows (at most INT32_MAX). Written by activate
@@ -210,5 +210,5 @@ private:
    // Set by the drain when it pushed a refresh; the main thread writes the log line.
    std::atomic<bool> refreshLogPending{false};
    // Scope samples on their way to the editor (main thread).
-   std::array<char, ScorchwireFX::kScopeRingSize> scopeBuffer{};
+   std::array<char, ScorchwireEngine::kScopeRingSize> scopeBuffer{};
 };

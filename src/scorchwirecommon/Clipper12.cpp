@@ -1,10 +1,11 @@
 #include "Clipper12.h"
 
+#include "DoublePair.h"
 #include "LookupTable.h"
 
 #include <algorithm>
 #include <cmath>
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace {
 
@@ -98,46 +99,8 @@ constexpr double kE = 3.91923990498812e-05;
 constexpr double kD = 0.0593824228028504;
 constexpr double kGlide = 0.007000000000000006; // 1 - 0.993: the step of the one-pole glides
 
-// The stages are written once, for a lane type T: double runs one channel, DoublePair runs two
-// channels side by side in the two lanes of SSE2 doubles. Every operation of DoublePair is the
-// IEEE double operation of each lane, so both give exactly the same values per channel.
-struct DoublePair {
-   __m128d v;
-   DoublePair() = default;
-   DoublePair(__m128d x) : v(x) {}
-   DoublePair(double x) : v(_mm_set1_pd(x)) {}
-   static DoublePair of(double lane0, double lane1) { return _mm_set_pd(lane1, lane0); }
-   double lane0() const { return _mm_cvtsd_f64(v); }
-   double lane1() const { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
-   friend DoublePair operator+(DoublePair a, DoublePair b) { return _mm_add_pd(a.v, b.v); }
-   friend DoublePair operator-(DoublePair a, DoublePair b) { return _mm_sub_pd(a.v, b.v); }
-   friend DoublePair operator*(DoublePair a, DoublePair b) { return _mm_mul_pd(a.v, b.v); }
-   friend DoublePair operator/(DoublePair a, DoublePair b) { return _mm_div_pd(a.v, b.v); }
-   friend DoublePair operator-(DoublePair a) { return _mm_xor_pd(a.v, _mm_set1_pd(-0.0)); }
-};
-
-template <typename F> double lanewise(double x, F f) {
-   return f(x);
-}
-template <typename F> DoublePair lanewise(DoublePair x, F f) {
-   return DoublePair::of(f(x.lane0()), f(x.lane1()));
-}
-
-double absolute(double x) {
-   return std::fabs(x);
-}
-DoublePair absolute(DoublePair x) {
-   return _mm_andnot_pd(_mm_set1_pd(-0.0), x.v);
-}
-
-// The magnitude of mag with the sign of sign.
-double copySign(double mag, double sign) {
-   return std::copysign(mag, sign);
-}
-DoublePair copySign(DoublePair mag, DoublePair sign) {
-   const __m128d signBit = _mm_set1_pd(-0.0);
-   return _mm_or_pd(_mm_andnot_pd(signBit, mag.v), _mm_and_pd(signBit, sign.v));
-}
+// The stages are written once, for a lane type T: double runs one channel, DoublePair
+// (DoublePair.h) runs two channels side by side with exactly the same values per channel.
 
 // The value rounded to single precision (and widened back).
 double toFloat(double x) {
@@ -163,6 +126,13 @@ DoublePair limitClip(DoublePair v) {
    return _mm_max_pd(_mm_min_pd(v.v, _mm_set1_pd(double{0.8f})), _mm_set1_pd(double{-0.8f}));
 }
 
+// The diode pair's output with the sign of -d, copySign(|T1(|d| / (3 + |d|))|, -d), for every voltage
+// d of a block, in place; and the gain element for every value of a block, in place. The AVX2 build
+// runs four values per step with the very operations of the scalar lookups, so both give the same
+// values.
+void diodePairBlock(double* v, int count);
+void gainElementBlock(double* v, int count);
+
 // Channels of one run: the processors, their buffers, and how a lane type reads and writes them.
 template <typename T> struct Lanes;
 
@@ -170,8 +140,10 @@ template <typename T> struct Lanes;
 #define CLIPPER12_FIELD(expr) [](Clipper12& c) -> double& { return c.expr; }
 
 template <> struct Lanes<double> {
+   static constexpr int kCount = 1;
    Clipper12* c[1];
    float* buf[1];
+   double* scratchRow(int k) const { return c[0]->scratch[k]; }
    template <typename Field> double get(Field field) const { return field(*c[0]); }
    template <typename Field> void set(Field field, double v) const { field(*c[0]) = v; }
    double load(int i) const { return buf[0][i]; }
@@ -181,8 +153,10 @@ template <> struct Lanes<double> {
 };
 
 template <> struct Lanes<DoublePair> {
+   static constexpr int kCount = 2;
    Clipper12* c[2];
    float* buf[2];
+   double* scratchRow(int k) const { return c[0]->scratch[k]; }
    template <typename Field> DoublePair get(Field field) const {
       return DoublePair::of(field(*c[0]), field(*c[1]));
    }
@@ -233,9 +207,11 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
      W = lanes.get(CLIPPER12_FIELD(W)), O = lanes.get(CLIPPER12_FIELD(O)), V = lanes.get(CLIPPER12_FIELD(V)),
      R1 = lanes.get(CLIPPER12_FIELD(R1)), R2 = lanes.get(CLIPPER12_FIELD(R2)),
      U = lanes.get(CLIPPER12_FIELD(U)), P = lanes.get(CLIPPER12_FIELD(P));
-   // Two passes over up to kScratch samples: the input network and the diode pair, then the rest.
-   // Each pass is a shorter chain of dependent operations than one loop would be, so the
-   // processor overlaps more samples; every value is computed exactly as in a single loop.
+   // Passes over up to kScratch samples: the input network, the diode pair over the block, the
+   // output network up to the gain element's input, the gain element over the block, the output.
+   // Each pass is a shorter chain of dependent operations than one loop would be, so the processor
+   // overlaps more samples, and the lookups run several values at once; every value is computed
+   // exactly as in a single loop.
    for (int start = 0; start < n; start += Clipper12::kScratch) {
       const int m = n - start < Clipper12::kScratch ? n - start : Clipper12::kScratch;
       Lanes<T> block = lanes;
@@ -249,31 +225,35 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
          const T rho = (T(500000.0) * K + T(5700.0)) * T(cF);
          O = ((T(1.0) + rho) * w + W * (T(1.0) - rho)) * T(cG) + O * T(cH);
          const T L = T(cC) * w;
-         const T d1 = O - L;
-         const T y1 = lanewise(d1, Clipper12::diodePair);
          block.storeScratch(0, i, L);
-         block.storeScratch(1, i, copySign(absolute(y1), -d1));
+         block.storeScratch(1, i, O - L);
          block.storeScratch(2, i, T(0.75) * K + T(0.5));
          X2 = X1;
          X1 = x0;
          W = w;
       }
+      diodePairBlock(block.scratchRow(1), Lanes<T>::kCount * m);
       for (int i = 0; i < m; ++i) {
-         N = T(0.993) * N + nInc;
-         const T e = T(kE) * N;
-         const T D = (T(kE) - e) * T(44100.0) + T(kD);
          const T G = block.loadScratch(2, i);
          const T H = T(-9.26800656732889e-10) * G;
          const T Vn = block.loadScratch(0, i) - T(cI) * V - block.loadScratch(1, i);
          const T R1n = (V * T(cJ) + T(cK) * Vn) * T(cL) - (T(cM) * R1 + T(cN) * R2) * T(cO);
-         const T z = (H * R2 + (G * R1 * T(1.85360131346578e-09) + R1n * H)) * T(cP);
-         const T y2 = lanewise(z, Clipper12::gainElement);
-         const T Un = y2 - ((e - T(kE)) * T(44100.0) + T(kD)) * U / D;
-         P = T(0.993) * P + pInc;
-         block.store(i, (U + Un) * P / D * T(kD));
+         block.storeScratch(1, i, (H * R2 + (G * R1 * T(1.85360131346578e-09) + R1n * H)) * T(cP));
          V = Vn;
          R2 = R1;
          R1 = R1n;
+      }
+      gainElementBlock(block.scratchRow(1), Lanes<T>::kCount * m);
+      for (int i = 0; i < m; ++i) {
+         N = T(0.993) * N + nInc;
+         const T e = T(kE) * N;
+         const T D = (T(kE) - e) * T(44100.0) + T(kD);
+         const T y2 = block.loadScratch(1, i);
+         // One division, off the chain through U: D follows only the glide N.
+         const T invD = T(1.0) / D;
+         const T Un = y2 - ((e - T(kE)) * T(44100.0) + T(kD)) * invD * U;
+         P = T(0.993) * P + pInc;
+         block.store(i, (U + Un) * (P * invD) * T(kD));
          U = Un;
       }
    }
@@ -303,6 +283,67 @@ double Clipper12::diodePair(double d) {
 double Clipper12::gainElement(double z) {
    return z >= 0.0 ? T2pos.lookup(z) : -T2neg.lookup(-z);
 }
+
+namespace {
+
+#ifdef __AVX2__
+// LookupTable::lookup of four values at once: the same operations lane by lane, the two
+// neighbours gathered, the held ends blended in where the scalar lookup returns early.
+__m256d lookup4(const CircuitTable& t, __m256d v) {
+   const __m256d f = _mm256_mul_pd(_mm256_sub_pd(v, _mm256_set1_pd(t.xmin)), _mm256_set1_pd(t.scale));
+   const __m256d last = _mm256_set1_pd(t.count - 1);
+   // Indexes of the lanes that interpolate; the others (NaN included) read entry 0 and are replaced.
+   const __m256d clamped = _mm256_min_pd(_mm256_max_pd(f, _mm256_setzero_pd()), _mm256_set1_pd(t.count - 2));
+   const __m128i index = _mm256_cvttpd_epi32(clamped);
+   const __m256d below = _mm256_cvtps_pd(_mm_i32gather_ps(t.values, index, 4));
+   const __m256d above = _mm256_cvtps_pd(_mm_i32gather_ps(t.values + 1, index, 4));
+   const __m256d frac = _mm256_sub_pd(f, _mm256_cvtepi32_pd(index));
+   const __m256d y = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(1.0), frac), below),
+                                   _mm256_mul_pd(frac, above));
+   const __m256d inside = _mm256_cmp_pd(f, _mm256_set1_pd(-1.0), _CMP_GT_OQ);
+   const __m256d atTop = _mm256_cmp_pd(f, last, _CMP_GE_OQ);
+   const __m256d r = _mm256_blendv_pd(_mm256_set1_pd(t.values[0]), y, inside);
+   return _mm256_blendv_pd(r, _mm256_set1_pd(t.values[t.count - 1]), atTop);
+}
+
+__m256d absolute4(__m256d v) {
+   return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
+}
+#endif
+
+void diodePairBlock(double* v, int count) {
+   int i = 0;
+#ifdef __AVX2__
+   for (; i + 4 <= count; i += 4) {
+      const __m256d d = _mm256_loadu_pd(v + i);
+      const __m256d a = absolute4(d);
+      const __m256d y = lookup4(T1, _mm256_div_pd(a, _mm256_add_pd(_mm256_set1_pd(3.0), a)));
+      // |y| with the sign of -d
+      const __m256d signBit = _mm256_set1_pd(-0.0);
+      _mm256_storeu_pd(v + i, _mm256_or_pd(absolute4(y), _mm256_andnot_pd(d, signBit)));
+   }
+#endif
+   for (; i < count; ++i)
+      v[i] = std::copysign(std::fabs(Clipper12::diodePair(v[i])), -v[i]);
+}
+
+void gainElementBlock(double* v, int count) {
+   int i = 0;
+#ifdef __AVX2__
+   for (; i + 4 <= count; i += 4) {
+      const __m256d z = _mm256_loadu_pd(v + i);
+      const __m256d positive = _mm256_cmp_pd(z, _mm256_setzero_pd(), _CMP_GE_OQ);
+      const __m256d negated = _mm256_xor_pd(z, _mm256_set1_pd(-0.0));
+      const __m256d up = lookup4(T2pos, z);
+      const __m256d down = _mm256_xor_pd(lookup4(T2neg, negated), _mm256_set1_pd(-0.0));
+      _mm256_storeu_pd(v + i, _mm256_blendv_pd(down, up, positive));
+   }
+#endif
+   for (; i < count; ++i)
+      v[i] = Clipper12::gainElement(v[i]);
+}
+
+} // namespace
 
 void Clipper12::clearState() {
    IIR_resetIIR(highPass);

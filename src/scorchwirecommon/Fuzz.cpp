@@ -1,5 +1,6 @@
 #include "Fuzz.h"
 
+#include "DoublePair.h"
 #include "tranytab.h"
 
 namespace {
@@ -49,14 +50,78 @@ void Fuzz::clearState() {
       st = TriodeStage{};
 }
 
-double Fuzz::processStage(TriodeStage& st, double in, double inPrev, double inputGain) const {
-   const double kn = (inPrev + in) * inputGain - 0.8605695850647829 * st.k;
-   const double a = kn - (1.8405051250752198 * st.o1 + 0.8612942439318627 * st.o2);
-   const double cn = (st.z1p + st.z1) * 0.0001644092801061577 + st.c * 0.9878215348069512;
-   const double g = ((st.o1 + st.o1 + a + st.o2) * 0.9254498422517706 + cn) - kBias;
-   const double z = tranytab[2]->lookup(g) - kQuiescentPlate;
-   const double e = (452.8207471230518 * z + (-452.8207471230518) * st.z1) * 5.5087829629836966e-05 +
-                    0.9955929736296131 * st.ep;
+namespace {
+
+// The value of a lane type, a plain double or one per lane.
+double laneOf(double v, int) {
+   return v;
+}
+double laneOf(DoublePair v, int lane) {
+   return lane == 0 ? v.lane0() : v.lane1();
+}
+
+// The circuit's memories for a run of one channel (T = double) or two side by side (DoublePair),
+// read from the Fuzz objects at the start of a block and written back at its end.
+template <typename T> struct Circuit {
+   static constexpr int kLanes = sizeof(T) / sizeof(double);
+   struct Stage {
+      T k, o1, o2, c, z1, z1p, ep;
+   };
+   T rho, beta, x1, x2, x3, x4, x5, sp;
+   Stage st[3];
+
+   static constexpr double Fuzz::*kFields[] = {&Fuzz::rho, &Fuzz::beta, &Fuzz::x1, &Fuzz::x2,
+                                               &Fuzz::x3,  &Fuzz::x4,   &Fuzz::x5, &Fuzz::sp};
+   static constexpr double Fuzz::TriodeStage::*kStageFields[] = {
+       &Fuzz::TriodeStage::k,  &Fuzz::TriodeStage::o1,  &Fuzz::TriodeStage::o2, &Fuzz::TriodeStage::c,
+       &Fuzz::TriodeStage::z1, &Fuzz::TriodeStage::z1p, &Fuzz::TriodeStage::ep};
+   T* fields() { return &rho; }
+   T* stageFields(int s) { return &st[s].k; }
+
+   static T gather(Fuzz* const* f, auto get) {
+      if constexpr (kLanes == 1)
+         return get(*f[0]);
+      else
+         return DoublePair::of(get(*f[0]), get(*f[1]));
+   }
+
+   explicit Circuit(Fuzz* const* f) {
+      for (int m = 0; m < 8; ++m)
+         fields()[m] = gather(f, [m](Fuzz& z) { return z.*kFields[m]; });
+      for (int s = 0; s < 3; ++s)
+         for (int m = 0; m < 7; ++m)
+            stageFields(s)[m] = gather(f, [s, m](Fuzz& z) { return z.stages[s].*kStageFields[m]; });
+   }
+
+   void store(Fuzz* const* f) {
+      for (int lane = 0; lane < kLanes; ++lane) {
+         for (int m = 0; m < 8; ++m)
+            f[lane]->*kFields[m] = laneOf(fields()[m], lane);
+         for (int s = 0; s < 3; ++s)
+            for (int m = 0; m < 7; ++m)
+               f[lane]->stages[s].*kStageFields[m] = laneOf(stageFields(s)[m], lane);
+      }
+   }
+};
+
+// The plate curve looked up lane by lane.
+double plate(double g) {
+   return tranytab[2]->lookup(g);
+}
+DoublePair plate(DoublePair g) {
+   return DoublePair::of(plate(g.lane0()), plate(g.lane1()));
+}
+
+// One triode stage for input in (previous input inPrev); returns the new coupled output and
+// advances every memory of the stage except ep.
+template <typename T> T processStage(typename Circuit<T>::Stage& st, T in, T inPrev, T inputGain) {
+   const T kn = (inPrev + in) * inputGain - T(0.8605695850647829) * st.k;
+   const T a = kn - (T(1.8405051250752198) * st.o1 + T(0.8612942439318627) * st.o2);
+   const T cn = (st.z1p + st.z1) * T(0.0001644092801061577) + st.c * T(0.9878215348069512);
+   const T g = ((st.o1 + st.o1 + a + st.o2) * T(0.9254498422517706) + cn) - T(kBias);
+   const T z = plate(g) - T(kQuiescentPlate);
+   const T e = (T(452.8207471230518) * z + T(-452.8207471230518) * st.z1) * T(5.5087829629836966e-05) +
+               T(0.9955929736296131) * st.ep;
    st.o2 = st.o1;
    st.o1 = a;
    st.k = kn;
@@ -66,38 +131,60 @@ double Fuzz::processStage(TriodeStage& st, double in, double inPrev, double inpu
    return e;
 }
 
-void Fuzz::process(float* buf, int n) {
-   const double dA = (1.0 - drive) * kGlide;
-   const double dB = (1.0 - tone) * kGlide;
-   const double R = rate;
+template <typename T> void run(Fuzz* const* f, float* const* buf, int n) {
+   Circuit<T> c(f);
+   const T dA = Circuit<T>::gather(f, [](Fuzz& z) { return (1.0 - z.drive) * kGlide; });
+   const T dB = Circuit<T>::gather(f, [](Fuzz& z) { return (1.0 - z.tone) * kGlide; });
+   const T R = Circuit<T>::gather(f, [](Fuzz& z) { return z.rate; });
    for (int i = 0; i < n; ++i) {
-      const double x = buf[i];
-      rho = 0.993 * rho + dA;
-      beta = 0.993 * beta + dB;
+      T x;
+      if constexpr (Circuit<T>::kLanes == 1)
+         x = buf[0][i];
+      else
+         x = DoublePair::of(buf[0][i], buf[1][i]);
+      c.rho = T(0.993) * c.rho + dA;
+      c.beta = T(0.993) * c.beta + dB;
 
-      double P[6];
-      double Q[6];
+      T P[6];
+      T Q[6];
       for (int j = 0; j < 6; ++j) {
-         P[j] = ((A[j] * rho + B[j]) * rho + C[j]) * R + E[j];
-         Q[j] = ((F[j] * beta + G[j]) * rho + H[j] * beta + I[j]) * rho * R + J[j] * beta + K[j];
+         P[j] = ((T(A[j]) * c.rho + T(B[j])) * c.rho + T(C[j])) * R + T(E[j]);
+         Q[j] = ((T(F[j]) * c.beta + T(G[j])) * c.rho + T(H[j]) * c.beta + T(I[j])) * c.rho * R +
+                T(J[j]) * c.beta + T(K[j]);
       }
-      const double q0 = x - ((((P[2] * x2 + P[1] * x1) + P[3] * x3) + P[4] * x4) + P[5] * x5) / P[0];
-      const double y = Q[5] * x5 + (Q[4] * x4 + (Q[3] * x3 + ((Q[0] * q0 + Q[1] * x1) + Q[2] * x2)));
-      const double s = y / P[0];
+      const T q0 = x - ((((P[2] * c.x2 + P[1] * c.x1) + P[3] * c.x3) + P[4] * c.x4) + P[5] * c.x5) / P[0];
+      const T y = Q[5] * c.x5 + (Q[4] * c.x4 + (Q[3] * c.x3 + ((Q[0] * q0 + Q[1] * c.x1) + Q[2] * c.x2)));
+      const T s = y / P[0];
 
-      const double e1 = processStage(stages[0], s, sp, kFirstStageGain);
-      const double e2 = processStage(stages[1], e1, stages[0].ep, kLaterStageGain);
-      const double e3 = processStage(stages[2], e2, stages[1].ep, kLaterStageGain);
-      buf[i] = static_cast<float>(e3);
+      const T e1 = processStage<T>(c.st[0], s, c.sp, T(kFirstStageGain));
+      const T e2 = processStage<T>(c.st[1], e1, c.st[0].ep, T(kLaterStageGain));
+      const T e3 = processStage<T>(c.st[2], e2, c.st[1].ep, T(kLaterStageGain));
+      for (int lane = 0; lane < Circuit<T>::kLanes; ++lane)
+         buf[lane][i] = static_cast<float>(laneOf(e3, lane));
 
-      x5 = x4;
-      x4 = x3;
-      x3 = x2;
-      x2 = x1;
-      x1 = q0;
-      sp = s;
-      stages[0].ep = e1;
-      stages[1].ep = e2;
-      stages[2].ep = e3;
+      c.x5 = c.x4;
+      c.x4 = c.x3;
+      c.x3 = c.x2;
+      c.x2 = c.x1;
+      c.x1 = q0;
+      c.sp = s;
+      c.st[0].ep = e1;
+      c.st[1].ep = e2;
+      c.st[2].ep = e3;
    }
+   c.store(f);
+}
+
+} // namespace
+
+void Fuzz::process(float* buf, int n) {
+   Fuzz* const f[1] = {this};
+   float* const b[1] = {buf};
+   run<double>(f, b, n);
+}
+
+void Fuzz::processPair(Fuzz& first, Fuzz& second, float* firstBuf, float* secondBuf, int n) {
+   Fuzz* const f[2] = {&first, &second};
+   float* const b[2] = {firstBuf, secondBuf};
+   run<DoublePair>(f, b, n);
 }

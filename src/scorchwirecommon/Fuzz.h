@@ -34,8 +34,7 @@ public:
    };
    TriodeStage stages[3];
 
-private:
-   // One triode stage for input in (previous input inPrev); returns the new coupled output and
-   // advances every memory of the stage except ep.
-   double processStage(TriodeStage& st, double in, double inPrev, double inputGain) const;
+   // first.process(firstBuf, n) and second.process(secondBuf, n), computed side by side in SIMD
+   // lanes with exactly the same results.
+   static void processPair(Fuzz& first, Fuzz& second, float* firstBuf, float* secondBuf, int n);
 };

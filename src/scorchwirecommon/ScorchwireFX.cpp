@@ -116,6 +116,10 @@ void ScorchwireFX::setModulation(int index, double amount) {
    markDistoParamPending(shared, id);
 }
 
+ScorchwireEngine* newScorchwireFX() {
+   return new ScorchwireFX();
+}
+
 // Notes are accepted and have no effect on the sound.
 void ScorchwireFX::noteOn(int, int, int) {}
 void ScorchwireFX::noteOff(int, int, int) {}

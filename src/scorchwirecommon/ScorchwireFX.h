@@ -12,6 +12,7 @@
 #include "LadderFilter.h"
 #include "NoiseGenerator.h"
 #include "ParamIds.h"
+#include "ScorchwireEngine.h"
 
 // distortion stage
 #include "BitReduzer.h"
@@ -29,33 +30,25 @@
 // The effect engine: parameter values, every processing stage and the meter/scope feeds. What
 // crosses threads lives in `shared` (EngineShared.h); every other member belongs to the thread that
 // processes, or to the main thread while the host keeps processing stopped (construction, resume).
-class ScorchwireFX {
+class ScorchwireFX final : public ScorchwireEngine {
 public:
    ScorchwireFX();
-   ~ScorchwireFX();
+   ~ScorchwireFX() override;
    ScorchwireFX(const ScorchwireFX&) = delete;
    ScorchwireFX& operator=(const ScorchwireFX&) = delete;
 
-   void resume(double sampleRate, int blockSize);
-   void process(float** in, float** out, int n);
+   void resume(double sampleRate, int blockSize) override;
+   void process(float** in, float** out, int n) override;
 
    // Any thread: stores the value and marks what it switches or fans out (see ScorchwireFX.cpp).
-   void setParameter(int index, double value);
-   double getParameter(int index) const;
-   // The thread that processes (or flushes while processing is stopped): the host's modulation of a
-   // parameter, which the stages add to its stored value. See ScorchwireFX.cpp.
-   void setModulation(int index, double amount);
+   void setParameter(int index, double value) override;
+   double getParameter(int index) const override;
+   void setModulation(int index, double amount) override;
 
-   void startProcessMIDI() {}
-   void noteOn(int key, int velocity, int offset);
-   void noteOff(int key, int velocity, int offset);
-   void endProcessMIDI() {}
-
-   // State chunk (see ScorchwireFXChunk.cpp). getChunk hands out a block the caller releases with
-   // std::free and returns its size; setChunk applies a chunk of ours whole and returns 1, or changes
-   // nothing and returns 0 for any other block.
-   int getChunk(void** data, bool isPreset);
-   int setChunk(const void* data, int size, bool isPreset);
+   void startProcessMIDI() override {}
+   void noteOn(int key, int velocity, int offset) override;
+   void noteOff(int key, int velocity, int offset) override;
+   void endProcessMIDI() override {}
 
    // channel counts
    int numOutputs = 2;
@@ -63,21 +56,6 @@ public:
 
    double sampleRate = 44100.0;
    int blockSize = 256;
-
-   // transport snapshot, filled by the instance before every block; no stage reads it
-   bool hostPlaying = false;
-   bool hostLoopActive = false;
-   bool hostPpqValid = true;
-   bool hostBarValid = false;
-   double hostTempo = 120.0;
-   double hostTimeSigNumerator = 4.0;
-   double hostTimeSigDenominator = 4.0;
-   int64_t hostSamplePos = 0;
-   double hostBarStartPos = 0.0;
-   double hostPpqPos = 0.0;
-   double hostSampleRate = 44100.0;
-   double hostLoopStartPos = 0.0;
-   double hostLoopEndPos = 0.0;
 
    // last sample output, after the crossfade stage; a switch's crossfade starts from it
    float lastOutputLeft = 0.0f;
@@ -187,12 +165,12 @@ public:
    uint32_t meterRaisedAt[2] = {};
    // Main thread: copies the scope samples written since the last call into dest (room for
    // kScopeRingSize - 1 bytes) and returns their count, 0 when nothing new arrived.
-   int readScope(char* dest);
+   int readScope(char* dest) override;
    // Main thread: each channel's largest peak since the previous call, left then right; a peak
    // shows in exactly one call.
-   void readPeaks(float* peaks);
-
-   // kept for the editor's preset bar; no stage reads them
-   std::string presetName = "Default";
-   int presetIndex = -1; // no preset chosen yet
+   void readPeaks(float* peaks) override;
 };
+static_assert(ScorchwireFX::kScopeRingSize == ScorchwireEngine::kScopeRingSize);
+
+// A new ScorchwireFX of this build, for makeScorchwireEngine.
+ScorchwireEngine* newScorchwireFX();

@@ -48,6 +48,10 @@ void ScorchwireFX::processInternalDisto(float** buffers, int nbr_spl) {
       processClipInfernoPair(buffers, nbr_spl);
       return;
    }
+   if (type == 5.0) {
+      Fuzz::processPair(fuzz[0], fuzz[1], buffers[0], buffers[1], nbr_spl);
+      return;
+   }
    for (int c = 0; c < 2; ++c) {
       float* b = buffers[c];
       const int n = nbr_spl;
@@ -106,10 +110,15 @@ void ScorchwireFX::processRageClip(RageClipState& st, float* buf, int n) {
    const double r = st.oversample ? 44100.0 / (4.0 * st.sampleRate) : 44100.0 / st.sampleRate;
    const double a = r * st.hpCoef;
    const float drive = st.drive;
+   // Two passes: the smoother and the high-pass, which depend on their last values, then the
+   // shaper, which the compiler runs several samples at a time.
    for (int i = 0; i < n; ++i) {
       const float d = st.driveSmoother.process(drive);
       const float gain = std::max(4.0f, 100.0f * d);
-      const float v = static_cast<float>(IIR_doIIRhigh(st.highPass, a, buf[i])) * gain;
+      buf[i] = static_cast<float>(IIR_doIIRhigh(st.highPass, a, buf[i])) * gain;
+   }
+   for (int i = 0; i < n; ++i) {
+      const float v = buf[i];
       const double m = std::fabs(v);
       const double v2 = v * v; // the product rounded to float, then widened
       float y = static_cast<float>(

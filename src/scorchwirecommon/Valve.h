@@ -20,9 +20,10 @@ public:
    CParamSmooth mixSmoother{4.0f, 44100.0f};   // advanced once per sample
 
 private:
-   // 10^(gain / 20) and the curve's scale 1 / (1.3 (1 + 0.25 / h)) for the gain they were computed
-   // from; the gain settles, so this saves the power and a division per sample.
-   double cachedGainDb = 0.0;
-   double cachedGainFactor = 1.0;
-   double cachedCurveScale = 0.7692307692307692 / 1.25;
+   // One pass over up to kPass samples; its work space holds the exponents of the gain, of 2o and
+   // of -x/4, each replaced by its exponential (see Valve.cpp).
+   static constexpr int kPass = 256;
+   void processPass(float* buf, int n, double gainIncrement);
+   alignas(32) double exponents[3][kPass];
+   float mixLevels[kPass];
 };

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -30,9 +31,9 @@
 
 namespace {
 
-// Largest difference allowed between a render and its recording, full scale being 1.0. Exactly 0 for
-// a pure refactoring; an optimisation that only reorders float arithmetic may relax it to 1e-6.
-constexpr float kGoldenTolerance = 0.0f;
+// Largest difference allowed between a render and its recording, full scale being 1.0: the
+// optimised stages may round differently from the recording's, by at most this much.
+constexpr float kGoldenTolerance = 1e-6f;
 
 constexpr int kFrames = 3000;
 constexpr const char* kPluginId = "com.tonequarry.scorchwire";
@@ -272,8 +273,11 @@ bool writeRecording(const std::string& path, const std::vector<float>& samples) 
    return static_cast<bool>(file);
 }
 
-// Non-finite samples must match bit for bit; finite ones within the tolerance.
+// Infinities must match bit for bit and NaN any NaN; finite samples within the tolerance. Where
+// an operation meets two NaNs, the SSE2 and AVX2 builds may pass on either, and their signs differ.
 bool sameSample(float rendered, float recorded) {
+   if (std::isnan(rendered) || std::isnan(recorded))
+      return std::isnan(rendered) && std::isnan(recorded);
    if (!std::isfinite(rendered) || !std::isfinite(recorded))
       return std::memcmp(&rendered, &recorded, sizeof(float)) == 0;
    return std::fabs(rendered - recorded) <= kGoldenTolerance;
@@ -301,14 +305,17 @@ TEST_P(GoldenRender, MatchesTheRecording) {
    int mismatches = 0, first = -1;
    float worst = 0.0f;
    for (size_t i = 0; i < rendered.size(); ++i) {
+      const float d = std::fabs(rendered[i] - recorded[i]);
+      if (std::isfinite(recorded[i]))
+         worst = std::isnan(d) || std::isnan(worst) ? NAN : std::max(worst, d);
       if (sameSample(rendered[i], recorded[i]))
          continue;
       if (first < 0)
          first = static_cast<int>(i);
       ++mismatches;
-      const float d = std::fabs(rendered[i] - recorded[i]);
-      worst = std::isnan(d) ? d : std::max(worst, d);
    }
+   std::cout << c.name << ": largest difference from the recording " << worst << "\n";
+   RecordProperty("largestDifference", std::to_string(worst));
    EXPECT_EQ(mismatches, 0) << c.name << ": " << mismatches << " samples differ, the first at frame "
                             << first / 2 << (first % 2 ? " (right)" : " (left)")
                             << ", the largest difference " << worst << " (tolerance " << kGoldenTolerance

@@ -1,4 +1,5 @@
 #include "scorchwire-transport.h"
+#include "ScorchwireFX.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,10 @@ class Upsampler4x
 public:
    // Reads nbr_spl samples from in_ptr and writes 4 * nbr_spl samples to out_ptr.
    void process_block_1ch(int chn_index, float* out_ptr, const float* in_ptr, long nbr_spl);
+
+private:
+   using Stage12 = hiir::Upsampler2xSse<NBR_COEF_12>;
+   using Stage24 = hiir::Upsampler2xSse<NBR_COEF_24>;
 };
 
 } // namespace ohm::studio::genlib

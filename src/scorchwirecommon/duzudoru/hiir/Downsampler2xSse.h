@@ -2,7 +2,7 @@
 #include "duzudoru/hiir/Array.h"
 #include "duzudoru/hiir/StageDataSse.h"
 
-#include <xmmintrin.h>
+#include <immintrin.h>
 
 namespace hiir {
 
@@ -19,22 +19,20 @@ public:
 
    void clear_buffers() { clear_stage_memories_sse<NBR_STAGES + 1>(&_filter[0]); }
 
-   // in_ptr[0] is the earlier sample of the pair.
-   float process_sample(const float in_ptr[2]) {
+   // The stage's entries in registers for a block, and back.
+   using Registers = StageRegisters<NBR_STAGES>;
+   Registers load() const { return Registers(&_filter[0]); }
+   void store(const Registers& regs) { regs.store(&_filter[0]); }
+
+   // in_0 is the earlier sample of the pair.
+   static float process_sample(Registers& regs, float in_0, float in_1) {
       // V = [xa, xb, L0, L1], L being the last entry's output for the previous pair.
-      const __m128 last = _mm_load_ps(_filter[NBR_STAGES]._mem);
-      const __m128 pair = _mm_unpacklo_ps(_mm_set_ss(in_ptr[0]), _mm_set_ss(in_ptr[1]));
-      const __m128 x = _mm_movelh_ps(pair, last);
-      const __m128 y = process_stages_sse<NBR_STAGES>(&_filter[0], x);
+      const __m128 pair = _mm_unpacklo_ps(_mm_set_ss(in_0), _mm_set_ss(in_1));
+      const __m128 x = _mm_movelh_ps(pair, regs.mem[NBR_STAGES]);
+      const __m128 y = regs.process(x);
       const __m128 sum = _mm_add_ss(_mm_shuffle_ps(y, y, _MM_SHUFFLE(2, 2, 2, 2)),
                                     _mm_shuffle_ps(y, y, _MM_SHUFFLE(3, 3, 3, 3)));
       return _mm_cvtss_f32(_mm_mul_ss(sum, _mm_set_ss(0.5f)));
-   }
-
-   // Reads 2 * nbr_spl samples, writes nbr_spl.
-   void process_block(float out_ptr[], const float in_ptr[], long nbr_spl) {
-      for (long pos = 0; pos < nbr_spl; ++pos)
-         out_ptr[pos] = process_sample(&in_ptr[2 * pos]);
    }
 
 private:

@@ -10,22 +10,40 @@ struct alignas(16) StageDataSse {
    float _mem[4];
 };
 
-// Runs one input vector through entries 1..NBR_STAGES of a stage. Every section computes
-// y[n] = a * (x[n] - y[n-1]) + x[n-1], four sections per entry side by side; all memories are read
-// before they are overwritten, so each entry sees its predecessor's previous output as x[n-1].
-template <int NBR_STAGES> inline __m128 process_stages_sse(StageDataSse* stage, __m128 x) {
-   __m128 mem_prev = _mm_load_ps(stage[0]._mem);
-   _mm_store_ps(stage[0]._mem, x);
-   __m128 y = x;
-   for (int s = 1; s <= NBR_STAGES; ++s) {
-      const __m128 coef = _mm_load_ps(stage[s]._coef);
-      const __m128 mem = _mm_load_ps(stage[s]._mem);
-      y = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(y, mem), coef), mem_prev);
-      _mm_store_ps(stage[s]._mem, y);
-      mem_prev = mem;
+// The entries of a stage held in registers while a block runs: constructed from the stored entries,
+// stored back at the end of the block. Every section computes y[n] = a * (x[n] - y[n-1]) + x[n-1],
+// four sections per entry side by side; each entry sees its predecessor's previous output as x[n-1].
+// No fused multiply-add in the AVX2 build: Clip Inferno's circuit turns its rounding into audible
+// differences, so both builds round alike.
+template <int NBR_STAGES> struct StageRegisters {
+   __m128 coef[NBR_STAGES + 1];
+   __m128 mem[NBR_STAGES + 1]; // entry 0 holds the last input vector
+
+   explicit StageRegisters(const StageDataSse* stage) {
+      for (int s = 0; s <= NBR_STAGES; ++s) {
+         coef[s] = _mm_load_ps(stage[s]._coef);
+         mem[s] = _mm_load_ps(stage[s]._mem);
+      }
    }
-   return y;
-}
+
+   void store(StageDataSse* stage) const {
+      for (int s = 0; s <= NBR_STAGES; ++s)
+         _mm_store_ps(stage[s]._mem, mem[s]);
+   }
+
+   // Runs one input vector through entries 1..NBR_STAGES and returns the last entry's output.
+   __m128 process(__m128 x) {
+      __m128 mem_prev = mem[0];
+      mem[0] = x;
+      __m128 y = x;
+      for (int s = 1; s <= NBR_STAGES; ++s) {
+         y = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(y, mem[s]), coef[s]), mem_prev);
+         mem_prev = mem[s];
+         mem[s] = y;
+      }
+      return y;
+   }
+};
 
 // Coefficient i lives in entry 1 + i / 4, lane (i ^ 1) & 3.
 template <int NBR_COEFS> inline void set_coefs_sse(StageDataSse* stage, const double coef_arr[]) {

@@ -2,7 +2,7 @@
 #include "duzudoru/hiir/Array.h"
 #include "duzudoru/hiir/StageDataSse.h"
 
-#include <xmmintrin.h>
+#include <immintrin.h>
 
 namespace hiir {
 
@@ -20,19 +20,17 @@ public:
 
    void clear_buffers() { clear_stage_memories_sse<NBR_STAGES + 1>(&_filter[0]); }
 
-   void process_sample(float& out_0, float& out_1, float input) {
+   // The stage's entries in registers for a block, and back.
+   using Registers = StageRegisters<NBR_STAGES>;
+   Registers load() const { return Registers(&_filter[0]); }
+   void store(const Registers& regs) { regs.store(&_filter[0]); }
+
+   static void process_sample(Registers& regs, float& out_0, float& out_1, float input) {
       // V = [x, x, L0, L1], L being the last entry's output for the previous sample.
-      const __m128 last = _mm_load_ps(_filter[NBR_STAGES]._mem);
-      const __m128 x = _mm_shuffle_ps(_mm_set1_ps(input), last, _MM_SHUFFLE(1, 0, 0, 0));
-      const __m128 y = process_stages_sse<NBR_STAGES>(&_filter[0], x);
+      const __m128 x = _mm_shuffle_ps(_mm_set1_ps(input), regs.mem[NBR_STAGES], _MM_SHUFFLE(1, 0, 0, 0));
+      const __m128 y = regs.process(x);
       out_0 = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(3, 3, 3, 3)));
       out_1 = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(2, 2, 2, 2)));
-   }
-
-   // Reads nbr_spl samples, writes 2 * nbr_spl.
-   void process_block(float out_ptr[], const float in_ptr[], long nbr_spl) {
-      for (long pos = 0; pos < nbr_spl; ++pos)
-         process_sample(out_ptr[2 * pos], out_ptr[2 * pos + 1], in_ptr[pos]);
    }
 
 private:

@@ -1,5 +1,7 @@
-#include "ScorchwireFX.h"
+#include "ScorchwireEngine.h"
 #include "StateChunk.h"
+
+#include "ParamIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -70,7 +72,7 @@ bool isChunkOfOurs(const uint8_t* bytes, size_t size) {
 
 } // namespace
 
-int ScorchwireFX::getChunk(void** data, bool) {
+int ScorchwireEngine::getChunk(void** data, bool) {
    std::vector<uint8_t> chunk;
    insert_int(chunk, kChunkVersion);
    insert_int(chunk, kParamCount);
@@ -97,7 +99,7 @@ bool isStateChunk(const void* data, size_t size) {
 }
 
 // Applies a chunk only whole: a block that isChunkOfOurs refuses changes nothing and fails.
-int ScorchwireFX::setChunk(const void* data, int size, bool) {
+int ScorchwireEngine::setChunk(const void* data, int size, bool) {
    if (!data || size < 0)
       return 0;
    const auto* bytes = static_cast<const uint8_t*>(data);
