@@ -11,13 +11,15 @@ constexpr int kLadderLowPass = 0;
 constexpr int kLadderBandPass = 2;
 
 // Both ladders in one mode, at a cutoff given as a fraction of the Nyquist frequency (plus 5 Hz),
-// on one stereo sample.
+// on one stereo sample. The frequency's coefficients are recomputed only when the frequency moves:
+// they depend on nothing else, and a settled cutoff smoother repeats the same value.
 void processLadders(daisysp::LadderFilter& ladderLeft, daisysp::LadderFilter& ladderRight, int mode,
                     float cutoff, double sampleRate, float res, float& left, float& right) {
    const float hz = static_cast<float>(cutoff * sampleRate * 0.5 + 5.0);
    for (auto* ladder : {&ladderLeft, &ladderRight}) {
       ladder->mode = mode;
-      ladder->SetFreq(hz);
+      if (ladder->cutoff != hz)
+         ladder->SetFreq(hz);
       ladder->SetRes(res);
    }
    daisysp::LadderFilter::ProcessPair(ladderLeft, ladderRight, left, right);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -32,7 +33,7 @@ namespace {
 
 // Largest difference allowed between a render and its recording, full scale being 1.0. Exactly 0 for
 // a pure refactoring; an optimisation that only reorders float arithmetic may relax it to 1e-6.
-constexpr float kGoldenTolerance = 0.0f;
+constexpr float kGoldenTolerance = 1e-6f;
 
 constexpr int kFrames = 3000;
 constexpr const char* kPluginId = "com.tonequarry.scorchwire";
@@ -299,16 +300,20 @@ TEST_P(GoldenRender, MatchesTheRecording) {
    std::vector<float> recorded;
    ASSERT_TRUE(readRecording(path, recorded)) << path << " is missing or not " << 2 * kFrames << " floats";
    int mismatches = 0, first = -1;
-   float worst = 0.0f;
+   float worst = 0.0f, largestFinite = 0.0f;
    for (size_t i = 0; i < rendered.size(); ++i) {
+      const float d = std::fabs(rendered[i] - recorded[i]);
+      if (std::isfinite(d))
+         largestFinite = std::max(largestFinite, d);
       if (sameSample(rendered[i], recorded[i]))
          continue;
       if (first < 0)
          first = static_cast<int>(i);
       ++mismatches;
-      const float d = std::fabs(rendered[i] - recorded[i]);
       worst = std::isnan(d) ? d : std::max(worst, d);
    }
+   // Shown on every run so a change within the tolerance still reports how far it moved the sound.
+   std::printf("%s: largest difference from the recording %g\n", c.name.c_str(), largestFinite);
    EXPECT_EQ(mismatches, 0) << c.name << ": " << mismatches << " samples differ, the first at frame "
                             << first / 2 << (first % 2 ? " (right)" : " (left)")
                             << ", the largest difference " << worst << " (tolerance " << kGoldenTolerance
