@@ -116,28 +116,48 @@ struct BiquadPair {
    __m128d x1, x2, y1, y2;
 };
 
+// One input sample through four filters held as two pairs; the four outputs to their buffers.
+void stepFour(BiquadPair& p01, BiquadPair& p23, float x, float* const (&dst)[4], size_t i) {
+   const __m128d in = _mm_set1_pd(x);
+   const __m128 y01 = p01.step(in);
+   const __m128 y23 = p23.step(in);
+   dst[0][i] = _mm_cvtss_f32(y01);
+   dst[1][i] = _mm_cvtss_f32(_mm_shuffle_ps(y01, y01, 1));
+   dst[2][i] = _mm_cvtss_f32(y23);
+   dst[3][i] = _mm_cvtss_f32(_mm_shuffle_ps(y23, y23, 1));
+}
+
 } // namespace
 
 void Biquad::processFour(Biquad (&f)[4], const float* src, float* const (&dst)[4], size_t n) {
    BiquadPair p01(f[0], f[1]);
    BiquadPair p23(f[2], f[3]);
-   float* const d0 = dst[0];
-   float* const d1 = dst[1];
-   float* const d2 = dst[2];
-   float* const d3 = dst[3];
-   for (size_t i = 0; i < n; ++i) {
-      const __m128d x = _mm_set1_pd(src[i]);
-      const __m128 y01 = p01.step(x);
-      const __m128 y23 = p23.step(x);
-      d0[i] = _mm_cvtss_f32(y01);
-      d1[i] = _mm_cvtss_f32(_mm_shuffle_ps(y01, y01, 1));
-      d2[i] = _mm_cvtss_f32(y23);
-      d3[i] = _mm_cvtss_f32(_mm_shuffle_ps(y23, y23, 1));
-   }
+   for (size_t i = 0; i < n; ++i)
+      stepFour(p01, p23, src[i], dst, i);
    p01.store(f[0], f[1]);
    p23.store(f[2], f[3]);
    for (auto& filter : f)
       filter.flushDecayedMemories();
+}
+
+void Biquad::processFourStereo(Biquad (&left)[4], Biquad (&right)[4], const float* srcLeft,
+                               const float* srcRight, float* const (&dstLeft)[4], float* const (&dstRight)[4],
+                               size_t n) {
+   BiquadPair l01(left[0], left[1]);
+   BiquadPair l23(left[2], left[3]);
+   BiquadPair r01(right[0], right[1]);
+   BiquadPair r23(right[2], right[3]);
+   for (size_t i = 0; i < n; ++i) {
+      stepFour(l01, l23, srcLeft[i], dstLeft, i);
+      stepFour(r01, r23, srcRight[i], dstRight, i);
+   }
+   l01.store(left[0], left[1]);
+   l23.store(left[2], left[3]);
+   r01.store(right[0], right[1]);
+   r23.store(right[2], right[3]);
+   for (auto* filters : {&left, &right})
+      for (auto& filter : *filters)
+         filter.flushDecayedMemories();
 }
 
 void Biquad::flushDecayedMemories() {

@@ -96,6 +96,20 @@ public:
             phase[r][lag + k] = sampleAt(Ratio * k - r);
       const float* c = down.c;
       int i = 0;
+      // Eight outputs at a time in two independent sums, so the two chains of additions overlap.
+      for (; i + 8 <= m; i += 8) {
+         const __m128 c0 = _mm_set1_ps(c[0]);
+         __m128 acc = _mm_mul_ps(_mm_loadu_ps(&phase[0][lag + i]), c0);
+         __m128 acc4 = _mm_mul_ps(_mm_loadu_ps(&phase[0][lag + i + 4]), c0);
+         for (int j = 1; j < FIRSize; ++j) {
+            const float* p = &phase[j % Ratio][lag + i - j / Ratio];
+            const __m128 cj = _mm_set1_ps(c[j]);
+            acc = _mm_add_ps(acc, _mm_mul_ps(cj, _mm_loadu_ps(p)));
+            acc4 = _mm_add_ps(acc4, _mm_mul_ps(cj, _mm_loadu_ps(p + 4)));
+         }
+         _mm_storeu_ps(&out[i], acc);
+         _mm_storeu_ps(&out[i + 4], acc4);
+      }
       for (; i + 4 <= m; i += 4) {
          __m128 acc = _mm_mul_ps(_mm_loadu_ps(&phase[0][lag + i]), _mm_set1_ps(c[0]));
          for (int j = 1; j < FIRSize; ++j) {
