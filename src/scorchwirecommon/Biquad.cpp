@@ -117,7 +117,9 @@ struct BiquadPair {
 };
 
 // One input sample through four filters held as two pairs; the four outputs to their buffers.
-void stepFour(BiquadPair& p01, BiquadPair& p23, float x, float* const (&dst)[4], size_t i) {
+// Inlined so the pairs stay in registers across the loop that calls it.
+[[gnu::always_inline]] inline void stepFour(BiquadPair& p01, BiquadPair& p23, float x, float* const (&dst)[4],
+                                            size_t i) {
    const __m128d in = _mm_set1_pd(x);
    const __m128 y01 = p01.step(in);
    const __m128 y23 = p23.step(in);

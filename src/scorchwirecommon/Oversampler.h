@@ -101,6 +101,8 @@ public:
          const __m128 c0 = _mm_set1_ps(c[0]);
          __m128 acc = _mm_mul_ps(_mm_loadu_ps(&phase[0][lag + i]), c0);
          __m128 acc4 = _mm_mul_ps(_mm_loadu_ps(&phase[0][lag + i + 4]), c0);
+         // Unrolled, every tap reads at a constant offset instead of working out its phase row.
+#pragma GCC unroll 64
          for (int j = 1; j < FIRSize; ++j) {
             const float* p = &phase[j % Ratio][lag + i - j / Ratio];
             const __m128 cj = _mm_set1_ps(c[j]);
@@ -112,6 +114,7 @@ public:
       }
       for (; i + 4 <= m; i += 4) {
          __m128 acc = _mm_mul_ps(_mm_loadu_ps(&phase[0][lag + i]), _mm_set1_ps(c[0]));
+#pragma GCC unroll 64
          for (int j = 1; j < FIRSize; ++j) {
             const int q = j / Ratio;
             const int r = j % Ratio;

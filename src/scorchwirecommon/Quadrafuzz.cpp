@@ -102,7 +102,7 @@ void Quadrafuzz::processStereo(Quadrafuzz& left, Quadrafuzz& right, float* leftB
       right.process(rightBuf, rightBuf, n);
       return;
    }
-   constexpr unsigned int R = 8;
+   constexpr int R = 8;
    const CallLevels leftLevels = left.beginCall(R);
    const CallLevels rightLevels = right.beginCall(R);
    float* const leftBands[4] = {left.bandBuffers[0], left.bandBuffers[1], left.bandBuffers[2],
@@ -115,8 +115,8 @@ void Quadrafuzz::processStereo(Quadrafuzz& left, Quadrafuzz& right, float* leftB
       right.upsampleChunk(right.oversampler8x, rightBuf + start, m, rightLevels);
       WebCore::Biquad::processFourStereo(left.bands, right.bands, left.upsampled, right.upsampled, leftBands,
                                          rightBands, m * R);
-      left.shapeAndSumBands(m * R);
-      right.shapeAndSumBands(m * R);
+      left.shapeAndSumBands<R>(m);
+      right.shapeAndSumBands<R>(m);
       left.downsampleChunk(left.oversampler8x, leftBuf + start, leftBuf + start, m, leftLevels);
       right.downsampleChunk(right.oversampler8x, rightBuf + start, rightBuf + start, m, rightLevels);
    }
@@ -138,7 +138,8 @@ void Quadrafuzz::upsampleChunk(OS& os, const float* in, unsigned int m, const Ca
    os.upsample(scaled, upsampled, static_cast<int>(m));
 }
 
-void Quadrafuzz::shapeAndSumBands(unsigned int len) {
+template <int R> void Quadrafuzz::shapeAndSumBands(unsigned int m) {
+   const unsigned int len = m * R; // a known multiple of R lets the loops run in vector lanes
    for (int b = 0; b < 4; ++b)
       distort(bandBuffers[b], bandAmounts[b], len);
    for (unsigned int pos = 0; pos < len; ++pos)
@@ -168,7 +169,7 @@ void Quadrafuzz::runWithOversampler(OS& os, unsigned int factor, float* in, floa
       const unsigned int m = n - start < static_cast<unsigned int>(kChunk) ? n - start : kChunk;
       upsampleChunk(os, in + start, m, l);
       WebCore::Biquad::processFour(bands, upsampled, bandOutputs, m * R);
-      shapeAndSumBands(m * R);
+      shapeAndSumBands<R>(m);
       downsampleChunk(os, in + start, out + start, m, l);
    }
 }

@@ -67,8 +67,8 @@ private:
    CallLevels beginCall(unsigned int factor);
    // One chunk of m <= kChunk host samples, driven, into upsampled.
    template <typename OS> void upsampleChunk(OS& os, const float* in, unsigned int m, const CallLevels& l);
-   // Bends each band's len samples and sums the four bands back into upsampled.
-   void shapeAndSumBands(unsigned int len);
+   // Bends each band's m x R samples and sums the four bands back into upsampled.
+   template <int R> void shapeAndSumBands(unsigned int m);
    // upsampled back to m host samples, mixed with the dry input into out (which may be in).
    template <typename OS>
    void downsampleChunk(OS& os, const float* in, float* out, unsigned int m, const CallLevels& l);
