@@ -50,10 +50,10 @@ void ScorchwireFX::processPreFilter(float** in, float** out, int n) {
                         left, right);
          break;
       case 2: {
-         const float cutoff = static_cast<float>(fc * 0.8);
-         const float res = static_cast<float>(q * 0.9);
-         left = preFilterLeft.work(left, cutoff, res, 2);
-         right = preFilterRight.work(right, cutoff, res, 2);
+         const auto& coefficients =
+             preFilterCoefficients.at(static_cast<float>(fc * 0.8), static_cast<float>(q * 0.9));
+         left = preFilterLeft.workWith(left, coefficients, 2);
+         right = preFilterRight.workWith(right, coefficients, 2);
          break;
       }
       case 3:
@@ -61,9 +61,9 @@ void ScorchwireFX::processPreFilter(float** in, float** out, int n) {
                         static_cast<float>(q * 0.9), left, right);
          break;
       case 4: {
-         const float res = static_cast<float>(0.1 * q);
-         left = preFilterLeft.work(left, fc, res, 1);
-         right = preFilterRight.work(right, fc, res, 1);
+         const auto& coefficients = preFilterCoefficients.at(fc, static_cast<float>(0.1 * q));
+         left = preFilterLeft.workWith(left, coefficients, 1);
+         right = preFilterRight.workWith(right, coefficients, 1);
          processLadders(ladderLeft, ladderRight, kLadderLowPass, fc, sampleRate, static_cast<float>(q * 0.8),
                         left, right);
          break;
@@ -83,9 +83,9 @@ void ScorchwireFX::processPostFilter(float** buffers, int n) {
    float* right = buffers[1];
    for (int i = 0; i < n; ++i) {
       const float a = postFilterSmoother.process(1.0f - param(kAbsorption));
-      const float c = clampUnit(a * a, 0.1f);
-      left[i] = postFilterLeft.work(left[i], c, 0.0f, 1);
-      right[i] = postFilterRight.work(right[i], c, 0.0f, 1);
+      const auto& coefficients = postFilterCoefficients.at(clampUnit(a * a, 0.1f), 0.0f);
+      left[i] = postFilterLeft.workWith(left[i], coefficients, 1);
+      right[i] = postFilterRight.workWith(right[i], coefficients, 1);
    }
 }
 
