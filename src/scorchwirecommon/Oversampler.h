@@ -61,8 +61,10 @@ public:
       for (int i = 0; i < m; ++i) {
          const float* newest = &upLine[past + i];
          if constexpr (Ratio % 4 == 0) {
+#pragma GCC unroll 4
             for (int p = 0; p < Ratio; p += 4) {
                __m128 acc = _mm_setzero_ps();
+#pragma GCC unroll 16
                for (int j = 0; j < upTaps; ++j)
                   acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(&c[j * Ratio + p]), _mm_set1_ps(newest[-j])));
                _mm_storeu_ps(&out[i * Ratio + p], acc);
