@@ -61,6 +61,7 @@ public:
       for (int i = 0; i < m; ++i) {
          const float* newest = &upLine[past + i];
          if constexpr (Ratio % 4 == 0) {
+            // Unrolled, every coefficient and input is read at a constant offset.
 #pragma GCC unroll 4
             for (int p = 0; p < Ratio; p += 4) {
                __m128 acc = _mm_setzero_ps();
