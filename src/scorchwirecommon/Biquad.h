@@ -33,8 +33,8 @@ public:
    // Four filters fed with the same input, each as its own process call would run it; the four
    // recursions run two by two in SSE2 lanes with the same double arithmetic.
    static void processFour(Biquad (&filters)[4], const float* src, float* const (&dst)[4], size_t n);
-   // Two channels' sets of four at once, each set as processFour would run it: the two channels'
-   // recursions are independent, so running them side by side lets their latencies overlap.
+   // Two channels' sets of four at once, each set as processFour would run it, two samples per
+   // step so the filter memories are shifted once per two samples instead of every sample.
    static void processFourStereo(Biquad (&left)[4], Biquad (&right)[4], const float* srcLeft,
                                  const float* srcRight, float* const (&dstLeft)[4],
                                  float* const (&dstRight)[4], size_t n);
