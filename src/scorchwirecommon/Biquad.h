@@ -33,6 +33,11 @@ public:
    // Four filters fed with the same input, each as its own process call would run it; the four
    // recursions run two by two in SSE2 lanes with the same double arithmetic.
    static void processFour(Biquad (&filters)[4], const float* src, float* const (&dst)[4], size_t n);
+   // Two channels' sets of four at once, each set as processFour would run it, two samples per
+   // step so the filter memories are shifted once per two samples instead of every sample.
+   static void processFourStereo(Biquad (&left)[4], Biquad (&right)[4], const float* srcLeft,
+                                 const float* srcRight, float* const (&dstLeft)[4],
+                                 float* const (&dstRight)[4], size_t n);
 
    double m_b0 = 1.0, m_b1 = 0.0, m_b2 = 0.0, m_a1 = 0.0, m_a2 = 0.0;
    double m_x1 = 0.0, m_x2 = 0.0, m_y1 = 0.0, m_y2 = 0.0;

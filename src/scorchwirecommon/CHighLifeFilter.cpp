@@ -1,11 +1,17 @@
 #include "CHighLifeFilter.h"
 
-float CHighLifeFilter::work(float in, float cutoff, float resonance, int mode) {
-   const float r = static_cast<float>(noise->next()) * 9.9999998e-15f;
+CHighLifeFilter::Coefficients CHighLifeFilter::coefficientsFor(float cutoff, float resonance) {
    const float q0 = 1.0f - cutoff;
-   p = cutoff + 0.8f * cutoff * q0;
-   k = p + p - 1.0f;
-   feedback = ((5.6f * q0 * q0 + (1.0f - q0)) * (0.5f * q0) + 1.0f) * (resonance * 0.89f);
+   const float pole = cutoff + 0.8f * cutoff * q0;
+   return {((5.6f * q0 * q0 + (1.0f - q0)) * (0.5f * q0) + 1.0f) * (resonance * 0.89f), pole,
+           pole + pole - 1.0f};
+}
+
+float CHighLifeFilter::workWith(float in, const Coefficients& c, int mode) {
+   const float r = static_cast<float>(noise->next()) * 9.9999998e-15f;
+   feedback = c.feedback;
+   p = c.p;
+   k = c.k;
 
    const float x = (in + r) - feedback * b4;
    const float n1 = (x + b0) * p - k * b1;

@@ -1,6 +1,8 @@
 #pragma once
 #include "NoiseGenerator.h"
 
+#include <limits>
+
 // Resonant four-pole filter: each pole is y = (x + x_prev) * p - k * y_prev with
 // p = f + 0.8 f (1 - f), k = 2p - 1, for a normalised cutoff f (1.0 = open), and the fourth pole
 // fed back by up to 0.89 x resonance. Mode 1 is the low-pass output, mode 2 the high-pass
@@ -9,7 +11,17 @@ class CHighLifeFilter {
 public:
    explicit CHighLifeFilter(NoiseGenerator& noiseSource) : noise(&noiseSource) {}
 
-   float work(float in, float cutoff, float resonance, int mode);
+   // The three coefficients of a cutoff and resonance, the same for every filter given them.
+   struct Coefficients {
+      float feedback, p, k;
+   };
+   static Coefficients coefficientsFor(float cutoff, float resonance);
+
+   float work(float in, float cutoff, float resonance, int mode) {
+      return workWith(in, coefficientsFor(cutoff, resonance), mode);
+   }
+   // work with coefficients computed once for several filters or kept while the setting holds.
+   float workWith(float in, const Coefficients& c, int mode);
    void clear_filter();
 
    float feedback = 0.0f;
@@ -23,4 +35,23 @@ public:
 
 private:
    NoiseGenerator* noise;
+};
+
+// The coefficients of the last cutoff and resonance asked for, recomputed only when either changes:
+// a settled smoother asks for the same setting sample after sample.
+class CHighLifeCoefficients {
+public:
+   const CHighLifeFilter::Coefficients& at(float cutoff, float resonance) {
+      if (cutoff != lastCutoff || resonance != lastResonance) {
+         lastCutoff = cutoff;
+         lastResonance = resonance;
+         current = CHighLifeFilter::coefficientsFor(cutoff, resonance);
+      }
+      return current;
+   }
+
+private:
+   float lastCutoff = std::numeric_limits<float>::quiet_NaN();
+   float lastResonance = std::numeric_limits<float>::quiet_NaN();
+   CHighLifeFilter::Coefficients current{};
 };

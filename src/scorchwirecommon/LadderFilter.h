@@ -23,16 +23,18 @@ public:
 
    float Process(float in) {
       Sample s = begin(in);
+#pragma GCC unroll 4
       for (int step = 0; step < 4; ++step)
          advance(s);
       return finish(s);
    }
 
    // Both channels of a stereo pair at once: the same arithmetic as Process on each, with the
-   // two filters' long dependency chains interleaved so the processor can overlap them.
+   // two filters' dependency chains interleaved so the processor can overlap them.
    static void ProcessPair(LadderFilter& left, LadderFilter& right, float& leftSample, float& rightSample) {
       Sample l = left.begin(leftSample);
       Sample r = right.begin(rightSample);
+#pragma GCC unroll 4
       for (int step = 0; step < 4; ++step) {
          left.advance(l);
          right.advance(r);
@@ -55,23 +57,31 @@ public:
    int mode = 0;
 
 private:
-   // One host sample in progress: the driven input, the running output and the position t
-   // between the previous and the current input.
+   // One host sample in progress: the driven input, the running output, the position t between
+   // the previous and the current input, and a working copy of the stage memories (kept in
+   // registers across the four steps instead of going through the object).
    struct Sample {
       float driven, total, t;
+      float in[4], out[4];
    };
 
-   Sample begin(float in) const { return {in * drive, 0.0f, 0.0f}; }
+   Sample begin(float in) const {
+      Sample s{in * drive, 0.0f, 0.0f, {}, {}};
+      for (int i = 0; i < 4; ++i) {
+         s.in[i] = stageInput[i];
+         s.out[i] = stageOutput[i];
+      }
+      return s;
+   }
 
-   void advance(Sample& s) {
+   void advance(Sample& s) const {
       const float d = s.driven;
-      float u = (previousInput * s.t + (1.0f - s.t) * d) -
-                (stageOutput[3] - d * passbandGain) * resonanceGain * qAdjust;
-      u = softClip(u);
-      const float s1 = stage(u, 0);
-      const float s2 = stage(s1, 1);
-      const float s3 = stage(s2, 2);
-      const float s4 = stage(s3, 3);
+      const float u = softClip((previousInput * s.t + (1.0f - s.t) * d) -
+                               (s.out[3] - d * passbandGain) * resonanceGain * qAdjust);
+      const float s1 = stage(s, u, 0);
+      const float s2 = stage(s, s1, 1);
+      const float s3 = stage(s, s2, 2);
+      const float s4 = stage(s, s3, 3);
       const float m = mode == 2 ? (s2 + s4) * 4.0f - s3 * 8.0f : s4;
       s.total = s.total + m * 0.25f;
       s.t = s.t + 0.25f;
@@ -79,23 +89,24 @@ private:
 
    float finish(const Sample& s) {
       previousInput = s.driven;
+      for (int i = 0; i < 4; ++i) {
+         stageInput[i] = s.in[i];
+         stageOutput[i] = s.out[i];
+      }
       return s.total;
    }
 
-   // Cubic soft clip, reaching ±1 with zero slope at ±3.
+   // Cubic soft clip, reaching ±1 with zero slope at ±3 (the curve gives exactly ±1 there, so
+   // clamping the argument equals clipping the result); NaN passes through.
    static float softClip(float u) {
-      if (u > 3.0f)
-         return 1.0f;
-      if (u < -3.0f)
-         return -1.0f;
+      u = u > 3.0f ? 3.0f : (u < -3.0f ? -3.0f : u);
       return u * (27.0f + u * u) / (27.0f + 9.0f * u * u);
    }
 
-   float stage(float s, int i) {
-      const float y =
-          (0.23076923f * stageInput[i] + 0.7692308f * s - stageOutput[i]) * alpha + stageOutput[i];
-      stageInput[i] = s;
-      stageOutput[i] = y;
+   float stage(Sample& s, float x, int i) const {
+      const float y = (0.23076923f * s.in[i] + 0.7692308f * x - s.out[i]) * alpha + s.out[i];
+      s.in[i] = x;
+      s.out[i] = y;
       return y;
    }
 };

@@ -61,8 +61,11 @@ public:
       for (int i = 0; i < m; ++i) {
          const float* newest = &upLine[past + i];
          if constexpr (Ratio % 4 == 0) {
+            // Unrolled, every coefficient and input is read at a constant offset.
+#pragma GCC unroll 4
             for (int p = 0; p < Ratio; p += 4) {
                __m128 acc = _mm_setzero_ps();
+#pragma GCC unroll 16
                for (int j = 0; j < upTaps; ++j)
                   acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(&c[j * Ratio + p]), _mm_set1_ps(newest[-j])));
                _mm_storeu_ps(&out[i * Ratio + p], acc);
@@ -96,8 +99,25 @@ public:
             phase[r][lag + k] = sampleAt(Ratio * k - r);
       const float* c = down.c;
       int i = 0;
+      // Eight outputs at a time in two independent sums, so the two chains of additions overlap.
+      for (; i + 8 <= m; i += 8) {
+         const __m128 c0 = _mm_set1_ps(c[0]);
+         __m128 acc = _mm_mul_ps(_mm_loadu_ps(&phase[0][lag + i]), c0);
+         __m128 acc4 = _mm_mul_ps(_mm_loadu_ps(&phase[0][lag + i + 4]), c0);
+         // Unrolled, every tap reads at a constant offset instead of working out its phase row.
+#pragma GCC unroll 64
+         for (int j = 1; j < FIRSize; ++j) {
+            const float* p = &phase[j % Ratio][lag + i - j / Ratio];
+            const __m128 cj = _mm_set1_ps(c[j]);
+            acc = _mm_add_ps(acc, _mm_mul_ps(cj, _mm_loadu_ps(p)));
+            acc4 = _mm_add_ps(acc4, _mm_mul_ps(cj, _mm_loadu_ps(p + 4)));
+         }
+         _mm_storeu_ps(&out[i], acc);
+         _mm_storeu_ps(&out[i + 4], acc4);
+      }
       for (; i + 4 <= m; i += 4) {
          __m128 acc = _mm_mul_ps(_mm_loadu_ps(&phase[0][lag + i]), _mm_set1_ps(c[0]));
+#pragma GCC unroll 64
          for (int j = 1; j < FIRSize; ++j) {
             const int q = j / Ratio;
             const int r = j % Ratio;

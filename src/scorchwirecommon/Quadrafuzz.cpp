@@ -95,6 +95,66 @@ void Quadrafuzz::process(float* in, float* out, unsigned int n) {
    }
 }
 
+void Quadrafuzz::processStereo(Quadrafuzz& left, Quadrafuzz& right, float* leftBuf, float* rightBuf,
+                               unsigned int n) {
+   if (left.oversampling != 8 || right.oversampling != 8 || left.bypass || right.bypass) {
+      left.process(leftBuf, leftBuf, n);
+      right.process(rightBuf, rightBuf, n);
+      return;
+   }
+   constexpr int R = 8;
+   const CallLevels leftLevels = left.beginCall(R);
+   const CallLevels rightLevels = right.beginCall(R);
+   float* const leftBands[4] = {left.bandBuffers[0], left.bandBuffers[1], left.bandBuffers[2],
+                                left.bandBuffers[3]};
+   float* const rightBands[4] = {right.bandBuffers[0], right.bandBuffers[1], right.bandBuffers[2],
+                                 right.bandBuffers[3]};
+   for (unsigned int start = 0; start < n; start += kChunk) {
+      const unsigned int m = n - start < static_cast<unsigned int>(kChunk) ? n - start : kChunk;
+      left.upsampleChunk(left.oversampler8x, leftBuf + start, m, leftLevels);
+      right.upsampleChunk(right.oversampler8x, rightBuf + start, m, rightLevels);
+      WebCore::Biquad::processFourStereo(left.bands, right.bands, left.upsampled, right.upsampled, leftBands,
+                                         rightBands, m * R);
+      left.shapeAndSumBands<R>(m);
+      right.shapeAndSumBands<R>(m);
+      left.downsampleChunk(left.oversampler8x, leftBuf + start, leftBuf + start, m, leftLevels);
+      right.downsampleChunk(right.oversampler8x, rightBuf + start, rightBuf + start, m, rightLevels);
+   }
+}
+
+Quadrafuzz::CallLevels Quadrafuzz::beginCall(unsigned int factor) {
+   if (filterRate != factor) {
+      setupFilters(factor);
+      filterRate = factor;
+   }
+   const float g1 = inputSmoother.process(levels[0].gain);
+   return {g1, levels[3].gain * g1, levels[1].gain, levels[2].gain};
+}
+
+template <typename OS>
+void Quadrafuzz::upsampleChunk(OS& os, const float* in, unsigned int m, const CallLevels& l) {
+   for (unsigned int i = 0; i < m; ++i)
+      scaled[i] = in[i] * l.drive;
+   os.upsample(scaled, upsampled, static_cast<int>(m));
+}
+
+template <int R> void Quadrafuzz::shapeAndSumBands(unsigned int m) {
+   const unsigned int len = m * R; // a known multiple of R lets the loops run in vector lanes
+   for (int b = 0; b < 4; ++b)
+      distort(bandBuffers[b], bandAmounts[b], len);
+   for (unsigned int pos = 0; pos < len; ++pos)
+      upsampled[pos] =
+          0.0f + bandBuffers[0][pos] + bandBuffers[1][pos] + bandBuffers[2][pos] + bandBuffers[3][pos];
+}
+
+template <typename OS>
+void Quadrafuzz::downsampleChunk(OS& os, const float* in, float* out, unsigned int m, const CallLevels& l) {
+   float downsampled[kChunk];
+   os.downsample(upsampled, downsampled, static_cast<int>(m));
+   for (unsigned int i = 0; i < m; ++i)
+      out[i] = downsampled[i] * l.wet + in[i] * l.inputGain * l.dry;
+}
+
 template <typename OS>
 void Quadrafuzz::runWithOversampler(OS& os, unsigned int factor, float* in, float* out, unsigned int n) {
    constexpr int R = OS::ratio;
@@ -103,33 +163,13 @@ void Quadrafuzz::runWithOversampler(OS& os, unsigned int factor, float* in, floa
          std::memmove(out, in, sizeof(float) * n);
       return;
    }
-   if (filterRate != factor) {
-      setupFilters(factor);
-      filterRate = factor;
-   }
-   const float g1 = inputSmoother.process(levels[0].gain);
-   const float drive = levels[3].gain * g1;
-   const float wet = levels[1].gain;
-   const float dry = levels[2].gain;
+   const CallLevels l = beginCall(factor);
    float* const bandOutputs[4] = {bandBuffers[0], bandBuffers[1], bandBuffers[2], bandBuffers[3]};
-
    for (unsigned int start = 0; start < n; start += kChunk) {
       const unsigned int m = n - start < static_cast<unsigned int>(kChunk) ? n - start : kChunk;
-      const unsigned int len = m * R;
-      for (unsigned int i = 0; i < m; ++i)
-         scaled[i] = in[start + i] * drive;
-      os.upsample(scaled, upsampled, static_cast<int>(m));
-      WebCore::Biquad::processFour(bands, upsampled, bandOutputs, len);
-      for (int b = 0; b < 4; ++b)
-         distort(bandBuffers[b], bandAmounts[b], len);
-      for (unsigned int pos = 0; pos < len; ++pos)
-         upsampled[pos] =
-             0.0f + bandBuffers[0][pos] + bandBuffers[1][pos] + bandBuffers[2][pos] + bandBuffers[3][pos];
-      float downsampled[kChunk];
-      os.downsample(upsampled, downsampled, static_cast<int>(m));
-      for (unsigned int i = 0; i < m; ++i) {
-         const float x = in[start + i];
-         out[start + i] = downsampled[i] * wet + x * g1 * dry;
-      }
+      upsampleChunk(os, in + start, m, l);
+      WebCore::Biquad::processFour(bands, upsampled, bandOutputs, m * R);
+      shapeAndSumBands<R>(m);
+      downsampleChunk(os, in + start, out + start, m, l);
    }
 }

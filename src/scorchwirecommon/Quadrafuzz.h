@@ -27,6 +27,10 @@ public:
    Quadrafuzz();
    void setParameterValue(unsigned int index, float value);
    void process(float* in, float* out, unsigned int n);
+   // Both channels in place, each exactly as its own process call would run it; at 8x the two
+   // channels' band filters run side by side so their recursions overlap.
+   static void processStereo(Quadrafuzz& left, Quadrafuzz& right, float* leftBuf, float* rightBuf,
+                             unsigned int n);
    void setupFilters(unsigned int factor);
    // Forgets the band filters' and the oversampler's memory: the next call sets them up afresh.
    void clearState() { filterRate = 0; }
@@ -51,8 +55,23 @@ public:
    CParamSmooth inputSmoother{4.0f, 44100.0f}; // advanced once per process call
 
 private:
+   // The levels of one process call: the smoothed input gain, the drive into the bands (input
+   // gain times drive level), the bands' output level and the dry level.
+   struct CallLevels {
+      float inputGain, drive, wet, dry;
+   };
+
    template <typename OS>
    void runWithOversampler(OS& os, unsigned int factor, float* in, float* out, unsigned int n);
+   // Sets the band filters up if the factor changed and advances the input smoother once.
+   CallLevels beginCall(unsigned int factor);
+   // One chunk of m <= kChunk host samples, driven, into upsampled.
+   template <typename OS> void upsampleChunk(OS& os, const float* in, unsigned int m, const CallLevels& l);
+   // Bends each band's m x R samples and sums the four bands back into upsampled.
+   template <int R> void shapeAndSumBands(unsigned int m);
+   // upsampled back to m host samples, mixed with the dry input into out (which may be in).
+   template <typename OS>
+   void downsampleChunk(OS& os, const float* in, float* out, unsigned int m, const CallLevels& l);
 
    float scaled[kChunk];
    float upsampled[kChunk * kMaxRatio];

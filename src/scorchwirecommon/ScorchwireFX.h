@@ -86,6 +86,7 @@ public:
    NoiseGenerator filterNoise;
    CHighLifeFilter preFilterLeft{filterNoise};
    CHighLifeFilter preFilterRight{filterNoise};
+   CHighLifeCoefficients preFilterCoefficients; // shared by both channels
    CParamSmooth cutoffSmoother{4.0f, 44100.0f};
    CParamSmooth resonanceSmoother{4.0f, 44100.0f};
    EnvelopeFollower envelopeFollower; // fed from the left input only
@@ -93,6 +94,7 @@ public:
    daisysp::LadderFilter ladderRight;
    CHighLifeFilter postFilterLeft{filterNoise};
    CHighLifeFilter postFilterRight{filterNoise};
+   CHighLifeCoefficients postFilterCoefficients;
    CParamSmooth postFilterSmoother{4.0f, 44100.0f};
 
    // ---- distortion stage (ScorchwireFXDisto.cpp) ----

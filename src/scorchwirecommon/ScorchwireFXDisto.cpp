@@ -52,6 +52,11 @@ void ScorchwireFX::processInternalDisto(float** buffers, int nbr_spl) {
       Fuzz::processPair(fuzz[0], fuzz[1], buffers[0], buffers[1], nbr_spl);
       return;
    }
+   if (type == 8.0) {
+      Quadrafuzz::processStereo(quadrafuzz[0], quadrafuzz[1], buffers[0], buffers[1],
+                                static_cast<unsigned int>(nbr_spl));
+      return;
+   }
    for (int c = 0; c < 2; ++c) {
       float* b = buffers[c];
       const int n = nbr_spl;
@@ -84,9 +89,6 @@ void ScorchwireFX::processInternalDisto(float** buffers, int nbr_spl) {
       case 7:
          runMaybeOversampled(distoOversampling, c, sinRemapper[c], b, n,
                              [&](float* buf, int len) { processBrutalBill(sinRemapper[c], buf, len); });
-         break;
-      case 8:
-         quadrafuzz[c].process(b, b, static_cast<unsigned int>(n));
          break;
       default:
          break;

@@ -11,13 +11,15 @@ constexpr int kLadderLowPass = 0;
 constexpr int kLadderBandPass = 2;
 
 // Both ladders in one mode, at a cutoff given as a fraction of the Nyquist frequency (plus 5 Hz),
-// on one stereo sample.
+// on one stereo sample. The frequency's coefficients are recomputed only when the frequency moves:
+// they depend on nothing else, and a settled cutoff smoother repeats the same value.
 void processLadders(daisysp::LadderFilter& ladderLeft, daisysp::LadderFilter& ladderRight, int mode,
                     float cutoff, double sampleRate, float res, float& left, float& right) {
    const float hz = static_cast<float>(cutoff * sampleRate * 0.5 + 5.0);
    for (auto* ladder : {&ladderLeft, &ladderRight}) {
       ladder->mode = mode;
-      ladder->SetFreq(hz);
+      if (ladder->cutoff != hz)
+         ladder->SetFreq(hz);
       ladder->SetRes(res);
    }
    daisysp::LadderFilter::ProcessPair(ladderLeft, ladderRight, left, right);
@@ -48,10 +50,10 @@ void ScorchwireFX::processPreFilter(float** in, float** out, int n) {
                         left, right);
          break;
       case 2: {
-         const float cutoff = static_cast<float>(fc * 0.8);
-         const float res = static_cast<float>(q * 0.9);
-         left = preFilterLeft.work(left, cutoff, res, 2);
-         right = preFilterRight.work(right, cutoff, res, 2);
+         const auto& coefficients =
+             preFilterCoefficients.at(static_cast<float>(fc * 0.8), static_cast<float>(q * 0.9));
+         left = preFilterLeft.workWith(left, coefficients, 2);
+         right = preFilterRight.workWith(right, coefficients, 2);
          break;
       }
       case 3:
@@ -59,9 +61,9 @@ void ScorchwireFX::processPreFilter(float** in, float** out, int n) {
                         static_cast<float>(q * 0.9), left, right);
          break;
       case 4: {
-         const float res = static_cast<float>(0.1 * q);
-         left = preFilterLeft.work(left, fc, res, 1);
-         right = preFilterRight.work(right, fc, res, 1);
+         const auto& coefficients = preFilterCoefficients.at(fc, static_cast<float>(0.1 * q));
+         left = preFilterLeft.workWith(left, coefficients, 1);
+         right = preFilterRight.workWith(right, coefficients, 1);
          processLadders(ladderLeft, ladderRight, kLadderLowPass, fc, sampleRate, static_cast<float>(q * 0.8),
                         left, right);
          break;
@@ -81,9 +83,9 @@ void ScorchwireFX::processPostFilter(float** buffers, int n) {
    float* right = buffers[1];
    for (int i = 0; i < n; ++i) {
       const float a = postFilterSmoother.process(1.0f - param(kAbsorption));
-      const float c = clampUnit(a * a, 0.1f);
-      left[i] = postFilterLeft.work(left[i], c, 0.0f, 1);
-      right[i] = postFilterRight.work(right[i], c, 0.0f, 1);
+      const auto& coefficients = postFilterCoefficients.at(clampUnit(a * a, 0.1f), 0.0f);
+      left[i] = postFilterLeft.workWith(left[i], coefficients, 1);
+      right[i] = postFilterRight.workWith(right[i], coefficients, 1);
    }
 }
 

@@ -104,6 +104,40 @@ TEST(Biquad, FourSideBySideEqualFourSeparateRuns) {
    }
 }
 
+TEST(Biquad, TwoChannelsSideBySideEqualEachChannelOnItsOwn) {
+   Biquad left[4], right[4], leftAlone[4], rightAlone[4];
+   for (Biquad* set : {left, right}) {
+      set[0].setLowpassParams(0.01, 0.7);
+      set[1].setBandpassParams(0.03, 0.7);
+      set[2].setBandpassParams(0.1, 0.7);
+      set[3].setHighpassParams(0.2, 0.7);
+   }
+   right[2].setBandpassParams(0.05, 2.0);
+   for (int b = 0; b < 4; ++b) {
+      leftAlone[b] = left[b];
+      rightAlone[b] = right[b];
+   }
+   const auto inLeft = test_signals::noise(777, 12);
+   const auto inRight = test_signals::noise(777, 13);
+   // Outputs: left, right, left alone, right alone; four filters each.
+   std::vector<float> out[4][4];
+   float* dst[4][4];
+   for (int set = 0; set < 4; ++set)
+      for (int band = 0; band < 4; ++band) {
+         out[set][band].resize(inLeft.size());
+         dst[set][band] = out[set][band].data();
+      }
+   Biquad::processFourStereo(left, right, inLeft.data(), inRight.data(), dst[0], dst[1], inLeft.size());
+   Biquad::processFour(leftAlone, inLeft.data(), dst[2], inLeft.size());
+   Biquad::processFour(rightAlone, inRight.data(), dst[3], inRight.size());
+   for (int band = 0; band < 4; ++band) {
+      EXPECT_EQ(out[0][band], out[2][band]) << "left, filter " << band;
+      EXPECT_EQ(out[1][band], out[3][band]) << "right, filter " << band;
+      EXPECT_EQ(right[band].m_y1, rightAlone[band].m_y1) << "right, filter " << band;
+      EXPECT_EQ(left[band].m_x2, leftAlone[band].m_x2) << "left, filter " << band;
+   }
+}
+
 TEST(Biquad, SilentInputFlushesTinyOutputMemoriesToZero) {
    Biquad f;
    f.setLowpassParams(0.1, 0.7);

@@ -73,3 +73,25 @@ TEST(CHighLifeFilter, SilenceGivesOnlyTheTinyPositiveNoise) {
       ASSERT_LT(y, 2.2e-5f);
    }
 }
+
+// The kept coefficients follow every change of either input, including a return to an earlier
+// setting, and match what work computes for itself.
+TEST(CHighLifeFilter, KeptCoefficientsFollowEveryChangeOfCutoffOrResonance) {
+   CHighLifeCoefficients kept;
+   NoiseGenerator noiseA, noiseB;
+   CHighLifeFilter direct(noiseA), shared(noiseB);
+   struct Setting {
+      float cutoff, resonance;
+   };
+   const Setting settings[] = {{0.3f, 0.5f}, {0.3f, 0.5f}, {0.3f, 0.9f}, {0.7f, 0.9f},
+                               {0.7f, 0.9f}, {0.3f, 0.5f}, {1.0f, 0.0f}, {0.1f, 0.0f}};
+   float x = 0.5f;
+   for (const Setting& s : settings) {
+      const auto& c = kept.at(s.cutoff, s.resonance);
+      const auto expected = CHighLifeFilter::coefficientsFor(s.cutoff, s.resonance);
+      EXPECT_EQ(c.p, expected.p) << "cutoff " << s.cutoff << ", resonance " << s.resonance;
+      EXPECT_EQ(c.feedback, expected.feedback) << "cutoff " << s.cutoff << ", resonance " << s.resonance;
+      EXPECT_EQ(shared.workWith(x, c, 1), direct.work(x, s.cutoff, s.resonance, 1));
+      x = -0.8f * x + 0.1f;
+   }
+}

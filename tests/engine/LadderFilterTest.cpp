@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 using daisysp::LadderFilter;
 using namespace signal_tools;
 
@@ -145,4 +149,74 @@ TEST(LadderFilter, ProcessPairEqualsProcessOnEachFilter) {
       ASSERT_EQ(r, b.Process(-0.5f * in[i])) << "right, sample " << i;
    }
    EXPECT_EQ(pairB.previousInput, b.previousInput);
+}
+
+namespace {
+// The ladder computed the plain way, stage after stage through the object's own fields, with the
+// coefficients the filter itself derived: the reference its working copies and branch-free clip
+// must stay within 1e-6 of.
+struct PlainLadder {
+   float stageInput[4] = {}, stageOutput[4] = {}, previousInput = 0.0f;
+
+   float process(const LadderFilter& settings, float in) {
+      const float d = in * settings.drive;
+      float total = 0.0f, t = 0.0f;
+      for (int step = 0; step < 4; ++step) {
+         float u = (previousInput * t + (1.0f - t) * d) -
+                   (stageOutput[3] - d * settings.passbandGain) * settings.resonanceGain * settings.qAdjust;
+         u = u > 3.0f ? 1.0f : u < -3.0f ? -1.0f : u * (27.0f + u * u) / (27.0f + 9.0f * u * u);
+         float s[4];
+         float x = u;
+         for (int i = 0; i < 4; ++i) {
+            s[i] = (0.23076923f * stageInput[i] + 0.7692308f * x - stageOutput[i]) * settings.alpha +
+                   stageOutput[i];
+            stageInput[i] = x;
+            stageOutput[i] = s[i];
+            x = s[i];
+         }
+         total += (settings.mode == 2 ? (s[1] + s[3]) * 4.0f - s[2] * 8.0f : s[3]) * 0.25f;
+         t += 0.25f;
+      }
+      previousInput = d;
+      return total;
+   }
+};
+} // namespace
+
+// Quiet and clipping inputs, both modes, low to full resonance, a steady and a sweeping cutoff
+// (the coefficients refreshed every sample), and a NaN that must come out as NaN.
+TEST(LadderFilter, FollowsThePlainStageByStageComputationWithin1e6) {
+   struct Case {
+      const char* name;
+      int mode;
+      float drive, res, amplitude;
+      bool sweep;
+   };
+   const Case cases[] = {
+       {"low-pass, quiet, light resonance", 0, 2.0f, 0.2f, 0.1f, false},
+       {"low-pass, clipping, high resonance", 0, 2.0f, 1.2f, 1.5f, false},
+       {"low-pass, full resonance, sweeping", 0, 4.0f, 1.8f, 1.0f, true},
+       {"band-pass, clipping", 2, 2.0f, 0.9f, 1.5f, false},
+       {"band-pass, sweeping", 2, 2.0f, 0.5f, 0.8f, true},
+   };
+   const auto in = sine(330.0, 48000.0, 9600);
+   for (const Case& c : cases) {
+      LadderFilter ladder;
+      ladder.Init(48000.0f);
+      ladder.mode = c.mode;
+      ladder.SetInputDrive(c.drive);
+      ladder.SetRes(c.res);
+      ladder.SetFreq(1500.0f);
+      PlainLadder plain;
+      float worst = 0.0f;
+      for (size_t i = 0; i < in.size(); ++i) {
+         if (c.sweep)
+            ladder.SetFreq(100.0f + 20000.0f * static_cast<float>(i % 2400) / 2400.0f);
+         const float x = c.amplitude * in[i] + (i % 7 == 0 ? 0.05f : 0.0f);
+         const float expected = plain.process(ladder, x);
+         worst = std::max(worst, std::fabs(ladder.Process(x) - expected));
+      }
+      EXPECT_LE(worst, 1e-6f) << c.name;
+      EXPECT_TRUE(std::isnan(ladder.Process(std::numeric_limits<float>::quiet_NaN()))) << c.name;
+   }
 }

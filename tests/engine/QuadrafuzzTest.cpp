@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -104,6 +105,40 @@ TEST(Quadrafuzz, EveryFactorGivesABoundedFuzz) {
       EXPECT_GT(peak, 0.1f) << "factor setting " << factor;
       EXPECT_LT(peak, 2.0f) << "factor setting " << factor;
       EXPECT_NE(buf, in);
+   }
+}
+
+// The stereo call against two separate calls, across the factor settings (8x takes the side-by-side
+// path, the others fall back), a bypassed channel, odd block lengths and different band amounts.
+TEST(Quadrafuzz, StereoCallEqualsEachChannelOnItsOwn) {
+   struct Case {
+      const char* name;
+      float factor;
+      bool bypassRight;
+   };
+   for (const Case& c : {Case{"8x", 1.0f, false}, Case{"4x", 0.7f, false}, Case{"1x", 0.0f, false},
+                         Case{"8x, right bypassed", 1.0f, true}}) {
+      auto pair = std::make_unique<Quadrafuzz[]>(2);
+      auto alone = std::make_unique<Quadrafuzz[]>(2);
+      for (Quadrafuzz* q : {&pair[0], &pair[1], &alone[0], &alone[1]}) {
+         q->setParameterValue(Quadrafuzz::kOversampling, c.factor);
+         q->setParameterValue(Quadrafuzz::kFirstBandAmount + 2, 0.9f);
+      }
+      for (Quadrafuzz* q : {&pair[1], &alone[1]}) {
+         q->setParameterValue(Quadrafuzz::kFirstBandAmount, 0.1f);
+         q->setParameterValue(Quadrafuzz::kBypass, c.bypassRight ? 1.0f : 0.0f);
+      }
+      auto left = test_signals::noise(1000, 21, 0.6f);
+      auto right = test_signals::sine(1000, 330, 44100);
+      auto expectedLeft = left, expectedRight = right;
+      for (size_t i = 0; i < left.size(); i += 61) {
+         const auto n = static_cast<unsigned int>(std::min<size_t>(61, left.size() - i));
+         Quadrafuzz::processStereo(pair[0], pair[1], &left[i], &right[i], n);
+         alone[0].process(&expectedLeft[i], &expectedLeft[i], n);
+         alone[1].process(&expectedRight[i], &expectedRight[i], n);
+      }
+      EXPECT_EQ(left, expectedLeft) << c.name;
+      EXPECT_EQ(right, expectedRight) << c.name;
    }
 }
 
