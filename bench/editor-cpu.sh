@@ -71,7 +71,7 @@ measure() {
    hz=$(getconf CLK_TCK)
    # /proc/PID/stat counts all threads, also ended ones; the difference minus the main thread is the rest.
    awk -v m=$((main1 - main0)) -v a=$((all1 - all0)) -v x=$((x1 - x0)) -v hz="$hz" -v s="$seconds" \
-      'BEGIN { printf "%.2f %.2f %.2f\n", 100 * m / hz / s, 100 * (a - m) / hz / s, 100 * x / hz / s }'
+      'BEGIN { o = a > m ? a - m : 0; printf "%.2f %.2f %.2f\n", 100 * m / hz / s, 100 * o / hz / s, 100 * x / hz / s }'
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

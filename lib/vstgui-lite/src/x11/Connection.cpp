@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <xcb/shm.h>
 #include <xcb/xcb_cursor.h>
 
 namespace VSTGUI::X11 {
@@ -98,6 +99,8 @@ bool Connection::setUp(IRunLoop* loop) {
                          (screenInfo->root_depth == 24 || screenInfo->root_depth == 32);
    }
    maxRequest = xcb_get_maximum_request_length(connection) * 4;
+   if (const auto* shm = xcb_get_extension_data(connection, &xcb_shm_id); shm && shm->present)
+      shmCompletion = static_cast<uint8_t>(shm->first_event + XCB_SHM_COMPLETION);
 
    static constexpr const char* atomNames[kNumAtoms] = {
        "_XEMBED_INFO", "_VSTGUI_LITE_WAKE_UP", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_POPUP_MENU"};
@@ -326,7 +329,9 @@ void Connection::dispatch(const xcb_generic_event_t* event) {
       keyboardState.handleXkbEvent(event);
       return;
    }
-   const xcb_window_t window = eventWindow(event, type);
+   const xcb_window_t window = type == shmCompletion && shmCompletion != 0
+                                   ? reinterpret_cast<const xcb_shm_completion_event_t*>(event)->drawable
+                                   : eventWindow(event, type);
    if (window == wakeWindow) {
       wakeUpPosted = false;
       return;

@@ -49,6 +49,9 @@ public:
    // Whether window pixels can be written as 32-bit little-endian BGRX rows (true on common servers).
    bool canPutImage() const { return imageFormatOK; }
    uint32_t maxRequestBytes() const { return maxRequest; }
+   // Whether the server offers MIT-SHM, and the type of its put-complete event.
+   bool canShareMemory() const { return shmCompletion != 0; }
+   uint8_t shmCompletionEvent() const { return shmCompletion; }
    xcb_atom_t atom(Atom which) const { return atoms[which]; }
    const Keyboard* keyboard() const { return keyboardReady ? &keyboardState : nullptr; }
    xcb_cursor_t cursor(CCursorType type);
@@ -106,6 +109,7 @@ private:
    bool broken = false;
    bool imageFormatOK = false;
    uint32_t maxRequest = 0;
+   uint8_t shmCompletion = 0;
    xcb_atom_t atoms[kNumAtoms] = {};
    xcb_window_t wakeWindow = 0;
    bool wakeUpPosted = false;

@@ -1,0 +1,45 @@
+// A window's back buffer in memory the X server shares (MIT-SHM): pixels are put from it without copying
+// them through the socket. The server reads the memory when it runs the request, so the buffer is drawn
+// into again only once the server has reported the last put complete (or a round trip has passed it).
+#pragma once
+
+#include "vstgui/lib/crect.h"
+
+#include <cairo.h>
+#include <cstdint>
+#include <memory>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+namespace VSTGUI::X11 {
+
+class SharedBuffer {
+public:
+   // Null when the server has no MIT-SHM or cannot attach the segment (a remote server, for instance);
+   // the window then keeps a buffer of its own.
+   static std::unique_ptr<SharedBuffer> create(int width, int height);
+   ~SharedBuffer();
+   SharedBuffer(const SharedBuffer&) = delete;
+   SharedBuffer& operator=(const SharedBuffer&) = delete;
+
+   // The pixels, 32-bit BGRX rows; the surface belongs to this buffer.
+   cairo_surface_t* surface() const { return image; }
+   // Copies rect of the buffer to the same place in the window.
+   void put(xcb_window_t window, xcb_gcontext_t gc, const CRect& rect);
+   // True for the server's report that a put of this buffer is complete; the report is taken.
+   bool takeCompletion(const xcb_generic_event_t* event);
+   // Returns once the server has read every put so far: call before drawing into the buffer.
+   void waitUntilRead();
+
+private:
+   SharedBuffer() = default;
+
+   xcb_shm_seg_t segment = 0;
+   void* memory = nullptr;
+   cairo_surface_t* image = nullptr;
+   int width = 0, height = 0;
+   uint32_t lastPut = 0; // sequence number of the last put request
+   bool unread = false;  // a put the server has not reported complete
+};
+
+} // namespace VSTGUI::X11
