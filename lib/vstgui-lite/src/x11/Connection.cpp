@@ -245,6 +245,14 @@ void Connection::collectQueued() {
       stash.push_back(event);
 }
 
+bool Connection::hasArrived(uint8_t type, uint32_t sequence) {
+   while (auto* event = xcb_poll_for_event(connection))
+      stash.push_back(event);
+   return std::any_of(stash.begin(), stash.end(), [&](const xcb_generic_event_t* event) {
+      return (event->response_type & ~0x80) == type && event->full_sequence == sequence;
+   });
+}
+
 void Connection::deleteLater(std::unique_ptr<Disposable> object) {
    if (dispatchDepth > 0)
       graveyard.push_back(std::move(object));

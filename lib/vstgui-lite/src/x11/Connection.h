@@ -65,6 +65,9 @@ public:
    // Sends what is buffered. Writing may make xcb read events into its own queue, where the descriptor
    // no longer reports them: those are taken over and handled in this or the next run-loop entry.
    void flush();
+   // Takes what the server has sent so far, unhandled, for the current run-loop entry to handle, and
+   // tells whether it holds an event of the type caused by the request with the sequence number.
+   bool hasArrived(uint8_t type, uint32_t sequence);
    // Deletes the object at the end of the outermost run-loop entry (at once outside of one).
    void deleteLater(std::unique_ptr<Disposable> object);
    // After a request that waited for a reply outside a run-loop entry: events may have been queued by

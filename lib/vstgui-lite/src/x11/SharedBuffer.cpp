@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -56,7 +57,7 @@ SharedBuffer::~SharedBuffer() {
    shmdt(memory);
 }
 
-void SharedBuffer::put(xcb_window_t window, xcb_gcontext_t gc, const CRect& rect) {
+void SharedBuffer::put(xcb_window_t window, xcb_gcontext_t gc, const CRect& rect, bool last) {
    Connection* connection = Connection::get();
    if (!connection)
       return;
@@ -65,9 +66,10 @@ void SharedBuffer::put(xcb_window_t window, xcb_gcontext_t gc, const CRect& rect
        static_cast<uint16_t>(rect.left), static_cast<uint16_t>(rect.top),
        static_cast<uint16_t>(rect.getWidth()), static_cast<uint16_t>(rect.getHeight()),
        static_cast<int16_t>(rect.left), static_cast<int16_t>(rect.top), connection->screen()->root_depth,
-       XCB_IMAGE_FORMAT_Z_PIXMAP, 1, segment, 0);
-   lastPut = cookie.sequence;
-   unread = true;
+       XCB_IMAGE_FORMAT_Z_PIXMAP, last ? 1 : 0, segment, 0);
+   if (last)
+      lastPut = cookie.sequence;
+   unread.push_back(rect);
 }
 
 bool SharedBuffer::takeCompletion(const xcb_generic_event_t* event) {
@@ -75,19 +77,31 @@ bool SharedBuffer::takeCompletion(const xcb_generic_event_t* event) {
    if (!connection || (event->response_type & ~0x80) != connection->shmCompletionEvent())
       return false;
    if (event->full_sequence == lastPut)
-      unread = false;
+      unread.clear();
    return true;
 }
 
-void SharedBuffer::waitUntilRead() {
+bool SharedBuffer::overlapsUnread(const std::vector<CRect>& rects) const {
+   // A long list means reports are not coming in: treat it as an overlap, so that a round trip clears it.
+   if (unread.size() > maxUnread)
+      return true;
+   return std::any_of(unread.begin(), unread.end(), [&](const CRect& put) {
+      return std::any_of(rects.begin(), rects.end(), [&](const CRect& r) { return r.rectOverlap(put); });
+   });
+}
+
+void SharedBuffer::waitUntilRead(const std::vector<CRect>& rects) {
    Connection* connection = Connection::get();
-   if (!unread || !connection)
+   if (!connection || !overlapsUnread(rects))
       return;
-   // The server runs requests in order: once it answers, it has read the memory for every earlier put.
-   xcb_connection_t* x = connection->xcb();
-   std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
-   connection->afterRoundTrip();
-   unread = false;
+   // Usually the report is already in the socket, only not handled yet.
+   if (!connection->hasArrived(connection->shmCompletionEvent(), lastPut)) {
+      // The server runs requests in order: once it answers, it has read the memory for every earlier put.
+      xcb_connection_t* x = connection->xcb();
+      std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
+      connection->afterRoundTrip();
+   }
+   unread.clear();
 }
 
 } // namespace VSTGUI::X11

@@ -8,6 +8,7 @@
 #include <cairo.h>
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
@@ -24,22 +25,27 @@ public:
 
    // The pixels, 32-bit BGRX rows; the surface belongs to this buffer.
    cairo_surface_t* surface() const { return image; }
-   // Copies rect of the buffer to the same place in the window.
-   void put(xcb_window_t window, xcb_gcontext_t gc, const CRect& rect);
+   // Copies rect of the buffer to the same place in the window. Only the last put of a paint asks the
+   // server to report completion: the server runs puts in order, so that one report covers them all.
+   void put(xcb_window_t window, xcb_gcontext_t gc, const CRect& rect, bool last);
    // True for the server's report that a put of this buffer is complete; the report is taken.
    bool takeCompletion(const xcb_generic_event_t* event);
-   // Returns once the server has read every put so far: call before drawing into the buffer.
-   void waitUntilRead();
+   // Call before drawing rects into the buffer: returns once the server has read every earlier put that
+   // overlaps them. Puts elsewhere need no wait (two meters repainted one after the other).
+   void waitUntilRead(const std::vector<CRect>& rects);
 
 private:
+   static constexpr size_t maxUnread = 64;
+
    SharedBuffer() = default;
+   bool overlapsUnread(const std::vector<CRect>& rects) const;
 
    xcb_shm_seg_t segment = 0;
    void* memory = nullptr;
    cairo_surface_t* image = nullptr;
    int width = 0, height = 0;
-   uint32_t lastPut = 0; // sequence number of the last put request
-   bool unread = false;  // a put the server has not reported complete
+   uint32_t lastPut = 0;      // sequence number of the last put that asks for a report
+   std::vector<CRect> unread; // puts the server has not reported complete
 };
 
 } // namespace VSTGUI::X11

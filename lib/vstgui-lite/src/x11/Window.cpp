@@ -133,7 +133,7 @@ void Window::paintPending() {
    painted.clip(CRect(0, 0, widthPx, heightPx));
    if (!painted.empty()) {
       if (shared)
-         shared->waitUntilRead();
+         shared->waitUntilRead(painted.getRects());
       cairo_t* cr = cairo_create(buffer);
       for (const auto& r : painted.getRects())
          cairo_rectangle(cr, r.left, r.top, r.getWidth(), r.getHeight());
@@ -150,8 +150,9 @@ void Window::paintPending() {
    for (const auto& r : painted.getRects())
       copy.add(r);
    copy.clip(CRect(0, 0, widthPx, heightPx));
-   for (const auto& r : copy.getRects())
-      copyToWindow(r);
+   const auto& rects = copy.getRects();
+   for (size_t i = 0; i < rects.size(); ++i)
+      copyToWindow(rects[i], i + 1 == rects.size());
 }
 
 void Window::createBuffer() {
@@ -167,7 +168,7 @@ void Window::releaseBuffer() {
    shared.reset();
 }
 
-void Window::copyToWindow(const CRect& rect) {
+void Window::copyToWindow(const CRect& rect, bool last) {
    Connection* connection = Connection::get();
    if (!connection || !connection->canPutImage())
       return;
@@ -176,7 +177,7 @@ void Window::copyToWindow(const CRect& rect) {
    if (w <= 0 || h <= 0)
       return;
    if (shared) {
-      shared->put(window, gc, rect);
+      shared->put(window, gc, rect, last);
       return;
    }
    const unsigned char* pixels = cairo_image_surface_get_data(buffer);

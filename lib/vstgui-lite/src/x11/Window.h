@@ -45,7 +45,8 @@ protected:
 private:
    void createBuffer();
    void releaseBuffer();
-   void copyToWindow(const CRect& rect);
+   // last: the final copy of a paint.
+   void copyToWindow(const CRect& rect, bool last);
 
    xcb_window_t window = XCB_WINDOW_NONE;
    xcb_gcontext_t gc = 0;
