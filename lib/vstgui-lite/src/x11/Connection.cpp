@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <sys/socket.h>
 #include <xcb/shm.h>
 #include <xcb/xcb_cursor.h>
 
@@ -46,6 +47,17 @@ xcb_window_t eventWindow(const xcb_generic_event_t* event, uint8_t type) {
    default:
       return XCB_WINDOW_NONE;
    }
+}
+
+// Only a server on this machine can attach our memory; one reached over the network (ssh forwarding
+// included) might attach a segment of its own machine with the same number.
+bool isLocal(xcb_connection_t* connection) {
+   sockaddr_storage address{};
+   socklen_t length = sizeof(address);
+   const int fd = xcb_get_file_descriptor(connection);
+   if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return false;
+   return address.ss_family == AF_UNIX;
 }
 
 } // namespace
@@ -99,7 +111,8 @@ bool Connection::setUp(IRunLoop* loop) {
                          (screenInfo->root_depth == 24 || screenInfo->root_depth == 32);
    }
    maxRequest = xcb_get_maximum_request_length(connection) * 4;
-   if (const auto* shm = xcb_get_extension_data(connection, &xcb_shm_id); shm && shm->present)
+   const auto* shm = xcb_get_extension_data(connection, &xcb_shm_id);
+   if (shm && shm->present && isLocal(connection))
       shmCompletion = static_cast<uint8_t>(shm->first_event + XCB_SHM_COMPLETION);
 
    static constexpr const char* atomNames[kNumAtoms] = {

@@ -49,7 +49,7 @@ public:
    // Whether window pixels can be written as 32-bit little-endian BGRX rows (true on common servers).
    bool canPutImage() const { return imageFormatOK; }
    uint32_t maxRequestBytes() const { return maxRequest; }
-   // Whether the server offers MIT-SHM, and the type of its put-complete event.
+   // Whether the server runs on this machine and offers MIT-SHM, and the type of its put-complete event.
    bool canShareMemory() const { return shmCompletion != 0; }
    uint8_t shmCompletionEvent() const { return shmCompletion; }
    xcb_atom_t atom(Atom which) const { return atoms[which]; }
