@@ -1,6 +1,6 @@
 // A window's back buffer in memory the X server shares (MIT-SHM): pixels are put from it without copying
-// them through the socket. The server reads the memory when it runs the request, so the buffer is drawn
-// into again only once the server has reported the last put complete (or a round trip has passed it).
+// them through the socket. The server reads the memory when it runs the request, so pixels of a put are
+// drawn over again only once the server has reported it complete (or a round trip has passed it).
 #pragma once
 
 #include "vstgui/lib/crect.h"
@@ -16,8 +16,8 @@ namespace VSTGUI::X11 {
 
 class SharedBuffer {
 public:
-   // Null when the server has no MIT-SHM or cannot attach the segment (a remote server, for instance);
-   // the window then keeps a buffer of its own.
+   // Null when the server is not local, has no MIT-SHM or cannot attach the segment; the window then
+   // keeps a buffer of its own.
    static std::unique_ptr<SharedBuffer> create(int width, int height);
    ~SharedBuffer();
    SharedBuffer(const SharedBuffer&) = delete;
