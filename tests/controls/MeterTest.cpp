@@ -6,16 +6,28 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace ControlsTest {
 namespace {
 
 constexpr CColor red(255, 0, 0, 255);
 constexpr CColor black(0, 0, 0, 255);
 
+// A view that counts how often the frame repaints it.
+template <typename View> struct Counted : View {
+   using View::View;
+   void draw(CDrawContext* context) override {
+      ++draws;
+      View::draw(context);
+   }
+   int draws = 0;
+};
+
 // The main view's meter: 716 x 6 with a grid every 6 pixels.
 struct MeterTest : testing::Test {
    void SetUp() override {
-      meter = test.add(new Vumeter(CRect(41, 20, 757, 26)));
+      meter = test.add(new Counted<Vumeter>(CRect(41, 20, 757, 26)));
       meter->segmentSpacing = 6;
       meter->color = red;
    }
@@ -23,7 +35,7 @@ struct MeterTest : testing::Test {
    int litColumns() { return test.capture().count(CRect(41, 22, 757, 23), red); }
 
    TestFrame test{800, 50};
-   Vumeter* meter = nullptr;
+   Counted<Vumeter>* meter = nullptr;
 };
 
 TEST_F(MeterTest, BarFillFollowsWholeDecibelsOfThePeak) {
@@ -67,17 +79,19 @@ TEST_F(MeterTest, TimerLetsTheBarFallWithoutNewPeaks) {
    EXPECT_EQ(litColumns(), 0);
 }
 
-TEST(Vumeter, ReleaseMultipliesByPointSevenPerRedraw) {
+// Here nothing pumps the run loop, so the timer never ticks: each delivery is one release step, and
+// drawing only shows the level.
+TEST(Vumeter, ReleaseMultipliesByPointSevenPerDelivery) {
    const size_t timersBefore = runLoop().timerCount();
    auto meter = makeOwned<Vumeter>(CRect(0, 0, 716, 6));
    EXPECT_EQ(runLoop().timerCount(), timersBefore + 1) << "its 30 ms timer";
    auto context = COffscreenContext::create(CPoint(716, 6));
    meter->process(1.f);
-   meter->draw(context);
    EXPECT_EQ(meter->getDbLevel(), 0);
-   meter->process(0.f);
    float expected = 1.f;
    for (const int db : {-3, -6, -9, -12, -15, -18, -21, -24, -27, -31}) {
+      meter->process(0.f);
+      meter->draw(context);
       meter->draw(context);
       expected *= 0.7f;
       EXPECT_FLOAT_EQ(meter->getLevel(), expected);
@@ -85,18 +99,43 @@ TEST(Vumeter, ReleaseMultipliesByPointSevenPerRedraw) {
    }
    // A new peak above the level lifts it at once; one below the level holds once reached.
    meter->process(0.5f);
-   meter->draw(context);
    EXPECT_EQ(meter->getLevel(), 0.5f);
-   meter->draw(context);
+   meter->process(0.5f);
    EXPECT_EQ(meter->getLevel(), 0.5f);
    meter = nullptr;
    EXPECT_EQ(runLoop().timerCount(), timersBefore) << "the timer goes with the meter";
 }
 
+// The editor feeds the meter about thirty times a second and its timer ticks as often: only a change of the
+// bar may cost a redraw.
+TEST_F(MeterTest, RedrawsOnlyWhenTheBarChanges) {
+   const auto drawsDuring = [&](float peak) {
+      meter->draws = 0;
+      for (int tick = 0; tick < 8; ++tick) {
+         meter->process(peak);
+         pump(35);
+      }
+      return meter->draws;
+   };
+   // 0.46 and 0.5 both lie in -6 dB.
+   EXPECT_GT(drawsDuring(0.46f), 0) << "a new level shows";
+   EXPECT_EQ(drawsDuring(0.46f), 0) << "a held level";
+   EXPECT_EQ(drawsDuring(0.5f), 0) << "a higher peak in the same whole decibel";
+   meter->process(0.f);
+   ASSERT_TRUE(
+       runLoop().pumpUntil([&] { return meter->getDbLevel() == -31; }, std::chrono::milliseconds(1000)));
+   pump(100);
+   EXPECT_EQ(drawsDuring(0.f), 0) << "silence once the bar has fallen";
+   EXPECT_EQ(drawsDuring(0.01f), 0) << "peaks below the scale";
+   EXPECT_EQ(litColumns(), 0);
+   meter->color = CColor(0, 0, 255, 255);
+   EXPECT_GT(drawsDuring(0.f), 0) << "a new colour shows";
+}
+
 // The main view's scope: 720 x 65, here on black at (40, 30).
 struct ScopeTest : testing::Test {
    void SetUp() override {
-      scope = test.add(new Oscilloscope(CRect(40, 30, 760, 95)));
+      scope = test.add(new Counted<Oscilloscope>(CRect(40, 30, 760, 95)));
       scope->color = CColor(0, 255, 0, 255);
    }
    void deliver(const std::vector<char>& data) {
@@ -115,7 +154,7 @@ struct ScopeTest : testing::Test {
    }
 
    TestFrame test{800, 130};
-   Oscilloscope* scope = nullptr;
+   Counted<Oscilloscope>* scope = nullptr;
 };
 
 TEST_F(ScopeTest, FullScaleBytesLandAtTheEdgesAndSilenceOnTheCentre) {
@@ -174,6 +213,50 @@ TEST_F(ScopeTest, ColumnXShowsSampleXTimesCountOverWidth) {
    // More samples than the scope holds are cut at its capacity.
    deliver(std::vector<char>(Oscilloscope::maxSamples + 5000, 127));
    EXPECT_EQ(lineRow(test.capture(), 400), 64);
+}
+
+// A delivery costs a redraw only when a pixel column would show another sample than it does now.
+TEST_F(ScopeTest, RedrawsOnlyWhenTheWaveformChanges) {
+   std::vector<char> wave(1455);
+   for (size_t i = 0; i < wave.size(); ++i)
+      wave[i] = static_cast<char>(100 * std::sin(i * 0.05));
+   std::vector<char> shifted(wave.begin() + 1, wave.end());
+   struct Case {
+      const char* what;
+      std::vector<char> data;
+      bool redraws;
+   };
+   const Case cases[] = {
+       {"silence before any waveform", std::vector<char>(1455, 0), false},
+       {"a waveform", wave, true},
+       {"the same waveform again", wave, false},
+       {"no samples", {}, false},
+       {"the waveform one sample later", shifted, true},
+       {"silence", std::vector<char>(1455, 0), true},
+       {"silence again, shorter", std::vector<char>(700, 0), false},
+       {"one sample no column picks",
+        [] {
+           std::vector<char> d(1455, 0);
+           d[1] = 50; // columns 0 and 1 pick samples 0 and 2
+           return d;
+        }(),
+        false},
+   };
+   // The colour SetUp gave shows with the first delivery.
+   scope->process(nullptr, 0);
+   pump(50);
+   for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      scope->draws = 0;
+      scope->process(c.data.data(), static_cast<int>(c.data.size()));
+      pump(50);
+      EXPECT_EQ(scope->draws > 0, c.redraws);
+   }
+   scope->draws = 0;
+   scope->color = CColor(0, 0, 255, 255);
+   scope->process(nullptr, 0);
+   pump(50);
+   EXPECT_GT(scope->draws, 0) << "a new colour shows";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "X11TestSupport.h"
 
 #include "controls/Knob.h"
+#include "controls/Vumeter.h"
 #include "scorchwire.h"
 #include "scorchwireeditor.h"
 
@@ -17,8 +18,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 using namespace editortest;
 using namespace VSTGUI;
@@ -529,6 +532,87 @@ TEST_F(MainView, ScopeFillClosesOnTheCentreLine) {
    for (const uint32_t x : {60u, 200u, 300u, 450u})
       for (const uint32_t y : {420u, 430u, 440u, 445u})
          EXPECT_LE(distance(image.at(x, y), before.at(x, y)), 1) << x << "," << y << " above the silent part";
+}
+
+// Sits over the whole editor, draws nothing and records the rectangles the frame repaints (base space).
+class RepaintProbe : public CView {
+public:
+   explicit RepaintProbe(const CRect& size) : CView(size) { setMouseEnabled(false); }
+   void drawRect(CDrawContext*, const CRect& updateRect) override { repainted.push_back(updateRect); }
+   std::vector<CRect> repainted;
+};
+
+// A host playing audio through the instance on an audio thread of its own, block by block.
+class Playback {
+public:
+   explicit Playback(EditorHost& daw) : daw(daw) {
+      EXPECT_TRUE(daw.instance->activate(44100.0, 1, kBlock));
+      audio.run([&] { EXPECT_TRUE(daw.instance->startProcessing()); });
+   }
+   ~Playback() {
+      audio.run([&] { daw.instance->stopProcessing(); });
+      daw.instance->deactivate();
+   }
+   // One idle tick's worth of a 441 Hz sine at the peak (0 for silence).
+   void play(float peak) {
+      std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+      for (int block = 0; block < 6; ++block) {
+         for (uint32_t i = 0; i < kBlock; ++i)
+            in[i] = peak * static_cast<float>(std::sin(2 * M_PI * 441. * (frame++) / 44100.));
+         const float* inputs[2] = {in.data(), in.data()};
+         float* outputs[2] = {outL.data(), outR.data()};
+         host::OutputEvents out;
+         audio.run([&] { daw.instance->process(inputs, outputs, kBlock, {}, out); });
+      }
+   }
+
+private:
+   static constexpr uint32_t kBlock = 256;
+   EditorHost& daw;
+   host::AudioThread audio;
+   uint64_t frame = 0;
+};
+
+// Nothing on screen changes while the editor idles or the host plays silence once the meters have
+// fallen, so nothing is repainted; sound repaints the meters and the scope and nothing else.
+TEST_F(MainView, OnlyAChangeOfMetersOrScopeCostsARepaint) {
+   ASSERT_TRUE(open());
+   auto* probe = new RepaintProbe(CRect(0, 0, 800, 494));
+   editor->getFrame()->addView(probe);
+   const auto repaintsWhile = [&](const std::function<void()>& tick) {
+      probe->repainted.clear();
+      for (int i = 0; i < 30; ++i) {
+         tick();
+         pump({&daw}, 33);
+      }
+      return probe->repainted;
+   };
+   pump({&daw}, 200);
+   EXPECT_EQ(repaintsWhile([] {}).size(), 0u) << "the idle editor repaints";
+
+   Playback host(daw);
+   const CRect meters(41, 384, 757, 398), scope(40, 415, 760, 480);
+   const auto repainted = repaintsWhile([&] { host.play(0.5f); });
+   ASSERT_FALSE(repainted.empty()) << "sound shows nowhere";
+   bool leftMeter = false, rightMeter = false, trace = false;
+   for (const CRect& r : repainted) {
+      EXPECT_TRUE(CRect(r).bound(meters) == r || CRect(r).bound(scope) == r)
+          << "repainted outside the meters and the scope: " << r.left << "," << r.top << " " << r.right << ","
+          << r.bottom;
+      leftMeter |= r.top <= 384 && r.bottom >= 390 && r.left <= 41 && r.right >= 757;
+      rightMeter |= r.top <= 392 && r.bottom >= 398 && r.left <= 41 && r.right >= 757;
+      trace |= r == scope;
+   }
+   EXPECT_TRUE(leftMeter && rightMeter && trace);
+
+   ASSERT_TRUE(pumpUntil({&daw}, [&] {
+      host.play(0.f);
+      return editor->meterLeft->getDbLevel() == -31 && editor->meterRight->getDbLevel() == -31;
+   })) << "the meters did not fall";
+   host.play(0.f);
+   pump({&daw}, 100);
+   EXPECT_EQ(repaintsWhile([&] { host.play(0.f); }).size(), 0u) << "playing silence repaints";
+   daw.close();
 }
 
 // The headings stand centred over the controls they name: the ink of "DISTORTION" over the drive knob

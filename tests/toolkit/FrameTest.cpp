@@ -5,6 +5,11 @@
 #include "x11/Connection.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace ToolkitTest {
 namespace {
@@ -148,6 +153,53 @@ TEST(Frame, InvalidationsAreCoalescedAndOnlyInvalidViewsRedraw) {
    timer->stop();
    EXPECT_EQ(f.view->draws, 1 + ticks);
    EXPECT_EQ(other->draws, 0);
+}
+
+// Sizes of the System V shared memory segments this process created, as the kernel lists them.
+std::vector<long> ourSharedSegments() {
+   std::vector<long> sizes;
+   std::ifstream list("/proc/sysvipc/shm");
+   std::string header;
+   std::getline(list, header);
+   long key, id, size, creator;
+   std::string perms, rest;
+   while (list >> key >> id >> perms >> size >> creator && std::getline(list, rest))
+      if (creator == ::getpid())
+         sizes.push_back(size);
+   return sizes;
+}
+
+// The back buffer lies in memory the server shares (Xvfb offers MIT-SHM): pixels travel without a copy
+// through the socket, a resize replaces the segment, closing frees it, and quick repaints of one view
+// reach the window whole.
+TEST(Frame, PixelsReachTheWindowThroughMemorySharedWithTheServer) {
+   ASSERT_TRUE(X11::Connection::get() && X11::Connection::get()->canShareMemory());
+   OpenFrame f(20, 20);
+   ASSERT_TRUE(f.open());
+   settle();
+   EXPECT_EQ(ourSharedSegments(), std::vector<long>{400 * 4 * 300});
+   for (int i = 0; i < 20; ++i) {
+      f.view->color = i % 2 ? red : green;
+      f.view->invalid();
+      settle();
+   }
+   Image image = f.host.capture();
+   EXPECT_EQ(image.count(CRect(10, 10, 60, 40), red), 50 * 30);
+   EXPECT_EQ(image.at(5, 5), frameBlue);
+
+   f.frame->setSize(300, 200);
+   settle();
+   EXPECT_EQ(ourSharedSegments(), std::vector<long>{300 * 4 * 200});
+   f.view->color = green;
+   f.view->invalid();
+   settle();
+   image = f.host.capture();
+   EXPECT_EQ(image.count(CRect(10, 10, 60, 40), green), 50 * 30);
+   EXPECT_EQ(image.at(299, 199), frameBlue);
+
+   f.close();
+   settle();
+   EXPECT_TRUE(ourSharedSegments().empty());
 }
 
 TEST(Frame, TwoFramesShareTheConnectionAndClosingOneKeepsTheOtherDrawing) {

@@ -11,10 +11,28 @@ Oscilloscope::Oscilloscope(const CRect& size) : CView(size) {
 }
 
 void Oscilloscope::process(const char* data, int newCount) {
-   count = std::clamp(newCount, 0, maxSamples);
+   const int n = std::clamp(newCount, 0, maxSamples);
+   const bool changed = color != drawnColor || (n != 0 && tracePicksDiffer(data, n));
+   count = n;
    for (int i = 0; i < count; ++i)
-      samples[static_cast<size_t>(i)] = static_cast<float>(static_cast<signed char>(data[i]) / 127.0);
-   invalid();
+      samples[static_cast<size_t>(i)] = sampleOf(data[i]);
+   if (changed)
+      invalid();
+}
+
+float Oscilloscope::sampleOf(char byte) {
+   return static_cast<float>(static_cast<signed char>(byte) / 127.0);
+}
+
+// Only the sample each pixel column picks reaches the screen: a delivery that picks the same values as
+// the waveform shown (silence after silence, a held level) leaves the picture as it is.
+bool Oscilloscope::tracePicksDiffer(const char* data, int n) const {
+   const int width = static_cast<int>(getViewSize().right - getViewSize().left);
+   const int shown = count != 0 ? count : lastCount;
+   for (int x = 0; x < width; ++x)
+      if (sampleOf(data[(x * n) / width]) != samples[static_cast<size_t>((x * shown) / width)])
+         return true;
+   return false;
 }
 
 void Oscilloscope::draw(CDrawContext* context) {
@@ -46,5 +64,6 @@ void Oscilloscope::draw(CDrawContext* context) {
    // The filled area lies between the waveform and the centre line: back down to it before closing.
    path->addLine(CPoint(left + std::max(width - 1, 0), centre));
    context->drawGraphicsPath(path, CDrawContext::kPathFilled);
+   drawnColor = color;
    setDirty(false);
 }

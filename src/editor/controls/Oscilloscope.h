@@ -15,15 +15,19 @@ public:
 
    explicit Oscilloscope(const VSTGUI::CRect& size);
 
-   // Takes count signed 8-bit samples (±127 = full scale) and asks for a redraw. A count of 0 keeps the
-   // waveform drawn last; counts above maxSamples are cut there.
+   // Takes count signed 8-bit samples (±127 = full scale) and asks for a redraw when the waveform changes.
+   // A count of 0 keeps the waveform drawn last; counts above maxSamples are cut there.
    void process(const char* data, int count);
    void draw(VSTGUI::CDrawContext* context) override;
 
    VSTGUI::CColor color{12, 255, 4, 255};
 
 private:
+   static float sampleOf(char byte);
+   bool tracePicksDiffer(const char* data, int n) const;
+
    std::array<float, maxSamples> samples{};
    int count = 1024;
    int lastCount = 0;
+   VSTGUI::CColor drawnColor; // the stroke colour of the last draw
 };

@@ -1,6 +1,7 @@
 #include "controls/Vumeter.h"
 
 #include "vstgui/lib/cdrawcontext.h"
+#include "vstgui/lib/cgraphicspath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,16 +26,16 @@ Vumeter::~Vumeter() noexcept {
 
 void Vumeter::process(float peak) {
    value = peak;
-   invalid();
+   release();
 }
 
 CMessageResult Vumeter::notify(CBaseObject* sender, IdStringPtr message) {
    if (sender == timer.get() && message && std::strcmp(message, CVSTGUITimer::kMsgTimer) == 0)
-      invalid();
+      release();
    return kMessageUnknown;
 }
 
-void Vumeter::draw(CDrawContext* context) {
+void Vumeter::release() {
    if (value >= level) {
       level = value;
    } else {
@@ -45,27 +46,43 @@ void Vumeter::draw(CDrawContext* context) {
    const double db = 20. * std::log(static_cast<double>(level)) / std::log(10.);
    // Anything above +1000 dB (an infinite peak) shows as a full bar like any other overload.
    dbLevel = db < -rangeDb ? -(rangeDb + 1) : static_cast<int>(std::min(db, 1000.));
+   if (litWidth() != drawnLitWidth || color != drawnColor || segmentSpacing != drawnSegmentSpacing)
+      invalid();
+}
 
+int Vumeter::litWidth() const {
+   const CRect& r = getViewSize();
+   const int width = static_cast<int>(r.right - r.left);
+   const int empty = static_cast<int>(-dbLevel * (r.right - r.left) / rangeDb);
+   return std::clamp(width - empty, 0, width);
+}
+
+void Vumeter::draw(CDrawContext* context) {
    const CRect& r = getViewSize();
    const int width = static_cast<int>(r.right - r.left);
    const int height = static_cast<int>(r.bottom - r.top);
    const int left = static_cast<int>(r.left);
    const int top = static_cast<int>(r.top);
-   const int empty = static_cast<int>(-dbLevel * (r.right - r.left) / rangeDb);
-   const int fill = width - empty;
+   const int fill = litWidth();
    if (fill > 0) {
       context->setFillColor(color);
-      context->drawRect(CRect(left, top, left + std::min(fill, width), top + height), kDrawFilled);
+      context->drawRect(CRect(left, top, left + fill, top + height), kDrawFilled);
    }
    if (segmentSpacing > 0) {
       // The grid is filled one-pixel strips (the bar's top and bottom rows and every segmentSpacing-th
       // column), so it lands on exactly the device rows of the bar at any zoom, as the bar fill does.
+      // One path for all strips: one fill instead of a hundred.
+      auto grid = owned(context->createGraphicsPath());
+      grid->addRect(CRect(left, top, left + width, top + 1));
+      grid->addRect(CRect(left, top + height - 1, left + width, top + height));
+      for (int x = 0; x < width; x += segmentSpacing)
+         grid->addRect(CRect(left + x, top, left + x + 1, top + height));
       context->setDrawMode(kAliasing);
       context->setFillColor(gridColor);
-      context->drawRect(CRect(left, top, left + width, top + 1), kDrawFilled);
-      context->drawRect(CRect(left, top + height - 1, left + width, top + height), kDrawFilled);
-      for (int x = 0; x < width; x += segmentSpacing)
-         context->drawRect(CRect(left + x, top, left + x + 1, top + height), kDrawFilled);
+      context->drawGraphicsPath(grid, CDrawContext::kPathFilled);
    }
+   drawnLitWidth = fill;
+   drawnColor = color;
+   drawnSegmentSpacing = segmentSpacing;
    setDirty(false);
 }

@@ -1,6 +1,7 @@
 // A horizontal peak meter for one channel on a 30 dB scale: the bar fills from the left up to the level in
-// whole decibels (0 dB = full), the level falls by the factor 0.7 on every redraw once the peaks drop, and
-// a fine dark grid covers the whole bar. A 30 ms timer keeps it redrawing while no peaks arrive.
+// whole decibels (0 dB = full), the level falls by the factor 0.7 on every delivery and every tick of a
+// 30 ms timer once the peaks drop, and a fine dark grid covers the whole bar. The view asks for a redraw
+// only when the bar it would draw differs from the one on screen, so a silent or steady meter costs nothing.
 #pragma once
 
 #include "vstgui/lib/ccolor.h"
@@ -12,7 +13,7 @@ public:
    explicit Vumeter(const VSTGUI::CRect& size);
    ~Vumeter() noexcept override;
 
-   // The latest peak (1.0 = full scale); asks for a redraw.
+   // The latest peak (1.0 = full scale); one release step.
    void process(float peak);
    VSTGUI::CMessageResult notify(VSTGUI::CBaseObject* sender, VSTGUI::IdStringPtr message) override;
    void draw(VSTGUI::CDrawContext* context) override;
@@ -24,10 +25,20 @@ public:
    int segmentSpacing = 3; // grid cell width in pixels; 0 draws no grid
 
 private:
+   // Moves the level towards the last peak and asks for a redraw if the bar changes.
+   void release();
+   // Lit pixels from the left for the current dbLevel.
+   int litWidth() const;
+
    float value = 0.f;
    float level = 0.f;
    float decay = 0.7f;
    int dbLevel = -30;
    int rangeDb = 30;
    VSTGUI::SharedPointer<VSTGUI::CVSTGUITimer> timer;
+
+   // What the last draw put on screen; a bar of -1 pixels forces the first draw.
+   int drawnLitWidth = -1;
+   VSTGUI::CColor drawnColor;
+   int drawnSegmentSpacing = 0;
 };

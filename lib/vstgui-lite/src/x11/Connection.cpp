@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <sys/socket.h>
+#include <xcb/shm.h>
 #include <xcb/xcb_cursor.h>
 
 namespace VSTGUI::X11 {
@@ -45,6 +47,17 @@ xcb_window_t eventWindow(const xcb_generic_event_t* event, uint8_t type) {
    default:
       return XCB_WINDOW_NONE;
    }
+}
+
+// Only a server on this machine can attach our memory; one reached over the network (ssh forwarding
+// included) might attach a segment of its own machine with the same number.
+bool isLocal(xcb_connection_t* connection) {
+   sockaddr_storage address{};
+   socklen_t length = sizeof(address);
+   const int fd = xcb_get_file_descriptor(connection);
+   if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return false;
+   return address.ss_family == AF_UNIX;
 }
 
 } // namespace
@@ -98,6 +111,9 @@ bool Connection::setUp(IRunLoop* loop) {
                          (screenInfo->root_depth == 24 || screenInfo->root_depth == 32);
    }
    maxRequest = xcb_get_maximum_request_length(connection) * 4;
+   const auto* shm = xcb_get_extension_data(connection, &xcb_shm_id);
+   if (shm && shm->present && isLocal(connection))
+      shmCompletion = static_cast<uint8_t>(shm->first_event + XCB_SHM_COMPLETION);
 
    static constexpr const char* atomNames[kNumAtoms] = {
        "_XEMBED_INFO", "_VSTGUI_LITE_WAKE_UP", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_POPUP_MENU"};
@@ -242,6 +258,14 @@ void Connection::collectQueued() {
       stash.push_back(event);
 }
 
+bool Connection::hasArrived(uint8_t type, uint32_t sequence) {
+   while (auto* event = xcb_poll_for_event(connection))
+      stash.push_back(event);
+   return std::any_of(stash.begin(), stash.end(), [&](const xcb_generic_event_t* event) {
+      return (event->response_type & ~0x80) == type && event->full_sequence == sequence;
+   });
+}
+
 void Connection::deleteLater(std::unique_ptr<Disposable> object) {
    if (dispatchDepth > 0)
       graveyard.push_back(std::move(object));
@@ -326,7 +350,9 @@ void Connection::dispatch(const xcb_generic_event_t* event) {
       keyboardState.handleXkbEvent(event);
       return;
    }
-   const xcb_window_t window = eventWindow(event, type);
+   const xcb_window_t window = type == shmCompletion && shmCompletion != 0
+                                   ? reinterpret_cast<const xcb_shm_completion_event_t*>(event)->drawable
+                                   : eventWindow(event, type);
    if (window == wakeWindow) {
       wakeUpPosted = false;
       return;

@@ -49,6 +49,9 @@ public:
    // Whether window pixels can be written as 32-bit little-endian BGRX rows (true on common servers).
    bool canPutImage() const { return imageFormatOK; }
    uint32_t maxRequestBytes() const { return maxRequest; }
+   // Whether the server runs on this machine and offers MIT-SHM, and the type of its put-complete event.
+   bool canShareMemory() const { return shmCompletion != 0; }
+   uint8_t shmCompletionEvent() const { return shmCompletion; }
    xcb_atom_t atom(Atom which) const { return atoms[which]; }
    const Keyboard* keyboard() const { return keyboardReady ? &keyboardState : nullptr; }
    xcb_cursor_t cursor(CCursorType type);
@@ -62,6 +65,9 @@ public:
    // Sends what is buffered. Writing may make xcb read events into its own queue, where the descriptor
    // no longer reports them: those are taken over and handled in this or the next run-loop entry.
    void flush();
+   // Takes what the server has sent so far, unhandled, for the current run-loop entry to handle, and
+   // tells whether it holds an event of the type caused by the request with the sequence number.
+   bool hasArrived(uint8_t type, uint32_t sequence);
    // Deletes the object at the end of the outermost run-loop entry (at once outside of one).
    void deleteLater(std::unique_ptr<Disposable> object);
    // After a request that waited for a reply outside a run-loop entry: events may have been queued by
@@ -106,6 +112,7 @@ private:
    bool broken = false;
    bool imageFormatOK = false;
    uint32_t maxRequest = 0;
+   uint8_t shmCompletion = 0;
    xcb_atom_t atoms[kNumAtoms] = {};
    xcb_window_t wakeWindow = 0;
    bool wakeUpPosted = false;

@@ -51,9 +51,7 @@ void Window::destroy() {
    }
    window = XCB_WINDOW_NONE;
    gc = 0;
-   if (buffer)
-      cairo_surface_destroy(buffer);
-   buffer = nullptr;
+   releaseBuffer();
    invalidRegion.clear();
    exposedRegion.clear();
 }
@@ -79,9 +77,7 @@ void Window::setGeometry(const CRect& pixels) {
    if (newWidth != widthPx || newHeight != heightPx) {
       widthPx = newWidth;
       heightPx = newHeight;
-      if (buffer)
-         cairo_surface_destroy(buffer);
-      buffer = nullptr;
+      releaseBuffer();
       invalidRegion.clear();
       exposedRegion.clear();
       invalidateAll();
@@ -101,6 +97,8 @@ void Window::invalidate(const CRect& pixels) {
 }
 
 void Window::handleEvent(const xcb_generic_event_t* event) {
+   if (shared && shared->takeCompletion(event))
+      return;
    switch (event->response_type & ~0x80) {
    case XCB_EXPOSE: {
       const auto* e = reinterpret_cast<const xcb_expose_event_t*>(event);
@@ -126,7 +124,7 @@ void Window::paintPending() {
       return;
    }
    if (!buffer) {
-      buffer = cairo_image_surface_create(CAIRO_FORMAT_RGB24, widthPx, heightPx);
+      createBuffer();
       invalidRegion.clear();
       invalidRegion.add(CRect(0, 0, widthPx, heightPx));
    }
@@ -134,6 +132,8 @@ void Window::paintPending() {
    invalidRegion.clear();
    painted.clip(CRect(0, 0, widthPx, heightPx));
    if (!painted.empty()) {
+      if (shared)
+         shared->waitUntilRead(painted.getRects());
       cairo_t* cr = cairo_create(buffer);
       for (const auto& r : painted.getRects())
          cairo_rectangle(cr, r.left, r.top, r.getWidth(), r.getHeight());
@@ -150,11 +150,25 @@ void Window::paintPending() {
    for (const auto& r : painted.getRects())
       copy.add(r);
    copy.clip(CRect(0, 0, widthPx, heightPx));
-   for (const auto& r : copy.getRects())
-      copyToWindow(r);
+   const auto& rects = copy.getRects();
+   for (size_t i = 0; i < rects.size(); ++i)
+      copyToWindow(rects[i], i + 1 == rects.size());
 }
 
-void Window::copyToWindow(const CRect& rect) {
+void Window::createBuffer() {
+   shared = SharedBuffer::create(widthPx, heightPx);
+   buffer = shared ? cairo_surface_reference(shared->surface())
+                   : cairo_image_surface_create(CAIRO_FORMAT_RGB24, widthPx, heightPx);
+}
+
+void Window::releaseBuffer() {
+   if (buffer)
+      cairo_surface_destroy(buffer);
+   buffer = nullptr;
+   shared.reset();
+}
+
+void Window::copyToWindow(const CRect& rect, bool last) {
    Connection* connection = Connection::get();
    if (!connection || !connection->canPutImage())
       return;
@@ -162,6 +176,10 @@ void Window::copyToWindow(const CRect& rect) {
    const int w = static_cast<int>(rect.getWidth()), h = static_cast<int>(rect.getHeight());
    if (w <= 0 || h <= 0)
       return;
+   if (shared) {
+      shared->put(window, gc, rect, last);
+      return;
+   }
    const unsigned char* pixels = cairo_image_surface_get_data(buffer);
    const int stride = cairo_image_surface_get_stride(buffer);
    const size_t rowBytes = static_cast<size_t>(w) * 4;

@@ -5,6 +5,7 @@
 
 #include "Connection.h"
 #include "Region.h"
+#include "SharedBuffer.h"
 
 #include <cairo.h>
 
@@ -42,11 +43,16 @@ protected:
    virtual void serverDestroyed() {}
 
 private:
-   void copyToWindow(const CRect& rect);
+   void createBuffer();
+   void releaseBuffer();
+   // last: the final copy of a paint.
+   void copyToWindow(const CRect& rect, bool last);
 
    xcb_window_t window = XCB_WINDOW_NONE;
    xcb_gcontext_t gc = 0;
    cairo_surface_t* buffer = nullptr;
+   // Set when buffer lies in memory shared with the server.
+   std::unique_ptr<SharedBuffer> shared;
    int widthPx = 0;
    int heightPx = 0;
    Region invalidRegion;
