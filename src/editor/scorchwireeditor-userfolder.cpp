@@ -1,9 +1,10 @@
 #include "scorchwireeditor-userfolder.h"
 
+#include "scorchwire-folders.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,11 +24,8 @@ bool isOpenableFolder(const std::string& path) {
 } // namespace
 
 std::optional<std::string> homeFolder() {
-   // An empty HOME counts as unset: it would put the folders at the file-system root.
-   if (const char* home = std::getenv("HOME"); home && *home)
-      return std::string(home);
-   if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir)
-      return std::string(user->pw_dir);
+   if (std::optional<std::string> home = userHomeFolder())
+      return home;
    static bool told = false;
    if (!told) {
       told = true;

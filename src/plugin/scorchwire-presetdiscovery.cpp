@@ -1,15 +1,12 @@
 #include "scorchwire-presetdiscovery.h"
 
+#include "scorchwire-folders.h"
 #include "scorchwire-presetcheck.h"
 #include "scorchwire-presetformat.h"
 #include "scorchwire.h"
 
-#include <dlfcn.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -30,39 +27,6 @@ const clap_preset_discovery_filetype_t vst3FileType = {"Scorchwire preset", "VST
                                                        vst3preset::kFileEnding};
 const clap_preset_discovery_filetype_t vst2FileType = {"Scorchwire VST 2 program",
                                                        "VST 2 program file of Scorchwire (read only)", "fxp"};
-
-// The bundle folder, from the path of the loaded object that holds this code: the object lies three
-// folders below it (bundle/Contents/x86_64-linux/Scorchwire.clap).
-std::optional<std::string> bundleFolder() {
-   Dl_info info{};
-   if (!::dladdr(reinterpret_cast<void*>(&bundleFolder), &info) || !info.dli_fname || !*info.dli_fname)
-      return std::nullopt;
-   std::string folder = info.dli_fname;
-   for (int i = 0; i < 3; ++i) {
-      const size_t slash = folder.rfind('/');
-      if (slash == std::string::npos)
-         return std::nullopt;
-      folder.erase(slash);
-   }
-   char resolved[PATH_MAX];
-   if (::realpath(folder.c_str(), resolved))
-      folder = resolved;
-   return folder;
-}
-
-// HOME, or the user database's home (an empty HOME counts as unset); the reentrant look-up, since
-// indexing may run on any thread.
-std::optional<std::string> homeFolder() {
-   if (const char* home = std::getenv("HOME"); home && *home)
-      return std::string(home);
-   passwd entry{};
-   passwd* found = nullptr;
-   std::vector<char> buffer(16384);
-   if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-       found->pw_dir && *found->pw_dir)
-      return std::string(found->pw_dir);
-   return std::nullopt;
-}
 
 bool isInside(const std::string& path, const std::string& folder) {
    return !folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
@@ -111,9 +75,9 @@ bool providerInit(const clap_preset_discovery_provider_t* clapProvider) noexcept
    if (!indexer->declare_filetype || !indexer->declare_location)
       return false;
    try {
-      if (const std::optional<std::string> bundle = bundleFolder())
-         provider.factoryFolder = *bundle + "/Contents/Resources/Presets";
-      if (const std::optional<std::string> home = homeFolder())
+      if (std::string bundle; findBundleFolder(bundle) == BundleLookup::Found)
+         provider.factoryFolder = bundle + "/Contents/Resources/Presets";
+      if (const std::optional<std::string> home = userHomeFolder())
          provider.userFolder = *home + "/.tonequarry/Scorchwire/Presets";
    } catch (...) {
       return false;
