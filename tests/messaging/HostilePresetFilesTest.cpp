@@ -14,16 +14,26 @@ std::atomic<bool> watchingAllocations{false};
 std::atomic<size_t> largestAllocation{0};
 } // namespace
 
-void* operator new(std::size_t size) {
+namespace {
+void* watchedMalloc(std::size_t size) {
    if (watchingAllocations.load(std::memory_order_relaxed)) {
       size_t largest = largestAllocation.load(std::memory_order_relaxed);
       while (size > largest &&
              !largestAllocation.compare_exchange_weak(largest, size, std::memory_order_relaxed)) {
       }
    }
-   if (void* block = std::malloc(size ? size : 1))
+   return std::malloc(size ? size : 1);
+}
+} // namespace
+
+void* operator new(std::size_t size) {
+   if (void* block = watchedMalloc(size))
       return block;
    throw std::bad_alloc();
+}
+// The no-throw form too, so that every block the deletes below free came from malloc.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+   return watchedMalloc(size);
 }
 // The blocks come from malloc above, which GCC cannot see once it inlines these.
 #pragma GCC diagnostic push
