@@ -5,6 +5,24 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The curve grows as exp(-x/4) for negative x and would leave the float range below about -350;
+// it is held at +-1e15, far beyond any level it reaches from audio, and a NaN passes. A pass of
+// its own in vector min and max: as a comparison in the curve's loop it kept that loop scalar.
+void holdCurve(double* values, int n) {
+   using namespace fast_exp;
+   constexpr double kHold = 1e15;
+   int i = 0;
+   // min and max return their second operand when either is NaN.
+   for (; i + kWidth <= n; i += kWidth)
+      store(values + i, maxOf(splat(-kHold), minOf(splat(kHold), load(values + i))));
+   for (; i < n; ++i)
+      values[i] = std::max(std::min(values[i], kHold), -kHold);
+}
+
+} // namespace
+
 void Valve::setSamplerate(int sr) {
    const int rate = oversample ? 4 * sr : sr;
    driveSmoother.init(4.0f, static_cast<float>(rate));
@@ -20,21 +38,25 @@ void Valve::process(float* buf, int n) {
       processPass(buf + start, std::min(kPass, n - start), gainIncrement);
 }
 
-// Three passes over the block: the gliding gain and the mix smoother, which depend on their last
+// Passes over the block: the gliding gain and the mix smoother, which depend on their last
 // values; all exponentials of the block at once (no glide or level change makes them costlier);
-// then the curve.
+// the curve, held to its range; then the mix with the dry input.
 void Valve::processPass(float* buf, int n, double gainIncrement) {
    constexpr double kDecibelToExponent = 0.05 * 2.302585092994046; // 10^(g/20) = e^(g * this)
    double* gainExp = exponents[0];
    double* twoO = exponents[1];
    double* quarterX = exponents[2];
    const float target = mix;
+   // The glide in a local: through the member it would be stored and reloaded at every sample,
+   // lengthening the recursion's chain.
+   double glide = previousGain;
    for (int i = 0; i < n; ++i) {
       mixLevels[i] = mixSmoother.process(target);
-      gain = 0.99 * previousGain + gainIncrement;
-      previousGain = gain;
-      gainExp[i] = gain * kDecibelToExponent;
+      glide = 0.99 * glide + gainIncrement;
+      gainExp[i] = glide * kDecibelToExponent;
    }
+   gain = glide;
+   previousGain = glide;
    fastExp(gainExp, n);
    for (int i = 0; i < n; ++i) {
       const double x = buf[i];
@@ -43,16 +65,18 @@ void Valve::processPass(float* buf, int n, double gainIncrement) {
    }
    fastExp(twoO, n);
    fastExp(quarterX, n);
+   double* curve = quarterX;
    for (int i = 0; i < n; ++i) {
-      const float x = buf[i];
-      const float s = mixLevels[i];
       const double curveScale = 0.7692307692307692 / (0.25 / gainExp[i] + 1.0);
       // exp(-x/4) tanh(o) / (1.3 (1 + 0.25/h)) with h = 10^(gain/20), o = x h, tanh(o) = 1 - 2 /
       // (exp(2o) + 1): no overflow for large o, where tanh saturates cleanly.
       const double tanhO = 1.0 - 2.0 / (twoO[i] + 1.0);
-      // The curve grows as exp(-x/4) for negative x and would leave the float range below about
-      // -350; it is held at +-1e15, far beyond any level it reaches from audio.
-      const double r = std::clamp(quarterX[i] * tanhO * curveScale, -1e15, 1e15);
-      buf[i] = static_cast<float>(r) * (s * wetLevel) + (1.0f - s) * x;
+      curve[i] = quarterX[i] * tanhO * curveScale;
+   }
+   holdCurve(curve, n);
+   for (int i = 0; i < n; ++i) {
+      const float x = buf[i];
+      const float s = mixLevels[i];
+      buf[i] = static_cast<float>(curve[i]) * (s * wetLevel) + (1.0f - s) * x;
    }
 }

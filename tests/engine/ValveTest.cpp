@@ -57,4 +57,21 @@ TEST(Valve, LoudInputsFollowTheCurveInsteadOfTurningNan) {
    EXPECT_NEAR(buf.back(), expected, std::fabs(expected) * 1e-4);
 }
 
+// Below about x = -140 the curve exp(-x/4) tanh(o) leaves the range the stage holds it to, +-1e15;
+// whole vectors and the samples past them (blocks of 256, 255 and 3) are held alike.
+TEST(Valve, FarNegativeInputsAreHeldAtTheCurvesLimit) {
+   for (int block : {256, 255, 3}) {
+      Valve valve;
+      valve.setSamplerate(44100);
+      valve.drive = 1.0f;
+      valve.mix = 1.0f;
+      std::vector<float> buf(static_cast<size_t>(block) * 3000, -2000.0f); // DRIVE settles by call
+      for (size_t i = 0; i < buf.size(); i += block)
+         valve.process(&buf[i], static_cast<int>(std::min<size_t>(block, buf.size() - i)));
+      const double wet = 1 - 0.375 * std::log10(101.0);
+      for (size_t i = buf.size() - 8; i < buf.size(); ++i)
+         ASSERT_NEAR(buf[i], -1e15 * wet, 1e15 * 1e-4) << "block " << block << ", sample " << i;
+   }
+}
+
 } // namespace
