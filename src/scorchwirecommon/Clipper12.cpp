@@ -118,6 +118,17 @@ DoublePair limitUnit(DoublePair x) {
    return _mm_max_pd(_mm_min_pd(x.v, _mm_set1_pd(1.0)), _mm_set1_pd(-1.0));
 }
 
+// Whether the glide v = 0.993 v + increment stands still: its next value equals v in every lane.
+// From silence the glides settle exactly after a few thousand samples and stay while their
+// targets hold.
+bool glideSettled(double v, double increment) {
+   return 0.993 * v + increment == v;
+}
+bool glideSettled(DoublePair v, DoublePair increment) {
+   const DoublePair next = DoublePair(0.993) * v + increment;
+   return _mm_movemask_pd(_mm_cmpeq_pd(next.v, v.v)) == 3;
+}
+
 // 0.8 above 0.8, otherwise max(-0.8, v), in single-precision values.
 double limitClip(double v) {
    return v > double{0.8f} ? double{0.8f} : std::max(double{-0.8f}, v);
@@ -244,6 +255,19 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
          R1 = R1n;
       }
       gainElementBlock(block.scratchRow(1), Lanes<T>::kCount * m);
+      if (glideSettled(N, nInc) && glideSettled(P, pInc)) {
+         // N and P hold, so the divisor and both factors built on it hold for the whole pass.
+         const T e = T(kE) * N;
+         const T invD = T(1.0) / ((T(kE) - e) * T(44100.0) + T(kD));
+         const T feedback = ((e - T(kE)) * T(44100.0) + T(kD)) * invD;
+         const T outputScale = P * invD;
+         for (int i = 0; i < m; ++i) {
+            const T Un = block.loadScratch(1, i) - feedback * U;
+            block.store(i, (U + Un) * outputScale * T(kD));
+            U = Un;
+         }
+         continue;
+      }
       for (int i = 0; i < m; ++i) {
          N = T(0.993) * N + nInc;
          const T e = T(kE) * N;
