@@ -228,20 +228,31 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
       Lanes<T> block = lanes;
       for (auto& b : block.buf)
          b += start;
-      for (int i = 0; i < m; ++i) {
-         const T x = block.load(i);
-         K = T(0.993) * K + kInc;
-         const T x0 = x - (T(cA) * X1 + T(cB) * X2) * T(cC);
+      // One sample of the input network, K's glide given as rho and G.
+      auto inputNetwork = [&](int i, T onePlusRho, T oneMinusRho, T G) {
+         const T x0 = block.load(i) - (T(cA) * X1 + T(cB) * X2) * T(cC);
          const T w = T(0.000829239653576842) * X1 + T(cD) * x0 + X2 * T(cE);
-         const T rho = (T(500000.0) * K + T(5700.0)) * T(cF);
-         O = ((T(1.0) + rho) * w + W * (T(1.0) - rho)) * T(cG) + O * T(cH);
+         O = (onePlusRho * w + W * oneMinusRho) * T(cG) + O * T(cH);
          const T L = T(cC) * w;
          block.storeScratch(0, i, L);
          block.storeScratch(1, i, O - L);
-         block.storeScratch(2, i, T(0.75) * K + T(0.5));
+         block.storeScratch(2, i, G);
          X2 = X1;
          X1 = x0;
          W = w;
+      };
+      if (glideSettled(K, kInc)) {
+         // K holds, and with it rho and G.
+         const T rho = (T(500000.0) * K + T(5700.0)) * T(cF);
+         const T G = T(0.75) * K + T(0.5);
+         for (int i = 0; i < m; ++i)
+            inputNetwork(i, T(1.0) + rho, T(1.0) - rho, G);
+      } else {
+         for (int i = 0; i < m; ++i) {
+            K = T(0.993) * K + kInc;
+            const T rho = (T(500000.0) * K + T(5700.0)) * T(cF);
+            inputNetwork(i, T(1.0) + rho, T(1.0) - rho, T(0.75) * K + T(0.5));
+         }
       }
       diodePairBlock(block.scratchRow(1), Lanes<T>::kCount * m);
       for (int i = 0; i < m; ++i) {
