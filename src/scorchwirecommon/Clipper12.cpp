@@ -323,8 +323,9 @@ namespace {
 
 #ifdef __AVX2__
 // LookupTable::lookup of four values at once: the same operations lane by lane, the two
-// neighbours gathered, the held ends blended in where the scalar lookup returns early.
-__m256d lookup4(const CircuitTable& t, __m256d v) {
+// neighbours gathered, the held ends blended in where the scalar lookup returns early. Forced
+// inline: as a call it set its table constants up again for every four values.
+[[gnu::always_inline]] inline __m256d lookup4(const CircuitTable& t, __m256d v) {
    const __m256d f = _mm256_mul_pd(_mm256_sub_pd(v, _mm256_set1_pd(t.xmin)), _mm256_set1_pd(t.scale));
    const __m256d last = _mm256_set1_pd(t.count - 1);
    // Indexes of the lanes that interpolate; the others (NaN included) read entry 0 and are replaced.
