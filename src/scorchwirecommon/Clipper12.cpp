@@ -342,6 +342,41 @@ namespace {
    return _mm256_blendv_pd(r, _mm256_set1_pd(t.values[t.count - 1]), atTop);
 }
 
+// The gain element's tables share one grid, so a lane's lookup can read either from the same index.
+static_assert(T2pos.xmin == T2neg.xmin && T2pos.scale == T2neg.scale && T2pos.count == T2neg.count);
+
+// lookup4 with a table per lane: whenSet where mask is set, otherwise the other; the same
+// operations lane by lane, each neighbour gathered from the other table, then from whenSet where
+// the mask is set.
+[[gnu::always_inline]] inline __m256d lookupEither4(const CircuitTable& whenSet,
+                                                    const CircuitTable& otherwise, __m256d mask, __m256d v) {
+   const CircuitTable& t = whenSet;
+   const __m256d f = _mm256_mul_pd(_mm256_sub_pd(v, _mm256_set1_pd(t.xmin)), _mm256_set1_pd(t.scale));
+   const __m256d last = _mm256_set1_pd(t.count - 1);
+   const __m256d clamped = _mm256_min_pd(_mm256_max_pd(f, _mm256_setzero_pd()), _mm256_set1_pd(t.count - 2));
+   const __m128i index = _mm256_cvttpd_epi32(clamped);
+   // The 64-bit lane masks narrowed to 32 bits, for the four-lane float gathers.
+   const __m128 mask32 = _mm_castsi128_ps(_mm256_castsi256_si128(
+       _mm256_permutevar8x32_epi32(_mm256_castpd_si256(mask), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6))));
+   const __m128 belowF =
+       _mm_mask_i32gather_ps(_mm_i32gather_ps(otherwise.values, index, 4), whenSet.values, index, mask32, 4);
+   const __m128 aboveF = _mm_mask_i32gather_ps(_mm_i32gather_ps(otherwise.values + 1, index, 4),
+                                               whenSet.values + 1, index, mask32, 4);
+   const __m256d below = _mm256_cvtps_pd(belowF);
+   const __m256d above = _mm256_cvtps_pd(aboveF);
+   const __m256d frac = _mm256_sub_pd(f, _mm256_cvtepi32_pd(index));
+   const __m256d y = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(1.0), frac), below),
+                                   _mm256_mul_pd(frac, above));
+   const __m256d inside = _mm256_cmp_pd(f, _mm256_set1_pd(-1.0), _CMP_GT_OQ);
+   const __m256d atTop = _mm256_cmp_pd(f, last, _CMP_GE_OQ);
+   const __m256d first =
+       _mm256_blendv_pd(_mm256_set1_pd(otherwise.values[0]), _mm256_set1_pd(whenSet.values[0]), mask);
+   const __m256d lastValue = _mm256_blendv_pd(_mm256_set1_pd(otherwise.values[t.count - 1]),
+                                              _mm256_set1_pd(whenSet.values[t.count - 1]), mask);
+   const __m256d r = _mm256_blendv_pd(first, y, inside);
+   return _mm256_blendv_pd(r, lastValue, atTop);
+}
+
 __m256d absolute4(__m256d v) {
    return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
 }
@@ -370,9 +405,10 @@ void gainElementBlock(double* v, int count) {
       const __m256d z = _mm256_loadu_pd(v + i);
       const __m256d positive = _mm256_cmp_pd(z, _mm256_setzero_pd(), _CMP_GE_OQ);
       const __m256d negated = _mm256_xor_pd(z, _mm256_set1_pd(-0.0));
-      const __m256d up = lookup4(T2pos, z);
-      const __m256d down = _mm256_xor_pd(lookup4(T2neg, negated), _mm256_set1_pd(-0.0));
-      _mm256_storeu_pd(v + i, _mm256_blendv_pd(down, up, positive));
+      // T2pos(z) where z >= 0, -T2neg(-z) elsewhere (NaN included).
+      const __m256d y = lookupEither4(T2pos, T2neg, positive, _mm256_blendv_pd(negated, z, positive));
+      const __m256d sign = _mm256_andnot_pd(positive, _mm256_set1_pd(-0.0));
+      _mm256_storeu_pd(v + i, _mm256_xor_pd(y, sign));
    }
 #endif
    for (; i < count; ++i)
