@@ -24,16 +24,25 @@ void runMaybeOversampled(ScorchwireFX::DistoOversampling& os, int chn, const Pro
    os.downsampler.process_block_1ch(chn, buf, os.work, n);
 }
 
+// Both channels up the 4x oversampler together, process(left, right, count) on the oversampled
+// blocks, and down together.
+template <typename PairProcess>
+void runOversampledPair(ScorchwireFX::DistoOversampling& os, float** buffers, int n, PairProcess process) {
+   os.upsampler.process_block_2ch(os.work, os.workRight, buffers[0], buffers[1], n);
+   process(os.work, os.workRight, 4 * n);
+   os.downsampler.process_block_2ch(buffers[0], buffers[1], os.work, os.workRight, n);
+}
+
 // Runs process(channel, buffer, count) on both channels' blocks; when both processors oversample,
 // the two channels go up and down the 4x oversampler together.
 template <typename Processor, typename Process>
 void runBothChannels(ScorchwireFX::DistoOversampling& os, const Processor (&procs)[2], float** buffers, int n,
                      Process process) {
    if (procs[0].oversample && procs[1].oversample) {
-      os.upsampler.process_block_2ch(os.work, os.workRight, buffers[0], buffers[1], n);
-      process(0, os.work, 4 * n);
-      process(1, os.workRight, 4 * n);
-      os.downsampler.process_block_2ch(buffers[0], buffers[1], os.work, os.workRight, n);
+      runOversampledPair(os, buffers, n, [&](float* left, float* right, int len) {
+         process(0, left, len);
+         process(1, right, len);
+      });
       return;
    }
    for (int c = 0; c < 2; ++c)
@@ -62,6 +71,12 @@ void ScorchwireFX::processInternalDisto(float** buffers, int nbr_spl) {
       return;
    if (type == 1.0 && clipper12[0].oversample && clipper12[1].oversample) {
       processClipInfernoPair(buffers, nbr_spl);
+      return;
+   }
+   if (type == 2.0 && valve[0].oversample && valve[1].oversample) {
+      runOversampledPair(distoOversampling, buffers, nbr_spl, [&](float* left, float* right, int len) {
+         Valve::processPair(valve[0], valve[1], left, right, len);
+      });
       return;
    }
    if (type == 5.0) {
@@ -111,10 +126,9 @@ void ScorchwireFX::processInternalDisto(float** buffers, int nbr_spl) {
 // Clip Inferno at 4x on both channels at once. The channels share no state (each has its own
 // oversampler channel and Clipper12), so this gives what channel 0 then channel 1 would.
 void ScorchwireFX::processClipInfernoPair(float** buffers, int nbr_spl) {
-   auto& os = distoOversampling;
-   os.upsampler.process_block_2ch(os.work, os.workRight, buffers[0], buffers[1], nbr_spl);
-   Clipper12::processPair(clipper12[0], clipper12[1], os.work, os.workRight, 4 * nbr_spl);
-   os.downsampler.process_block_2ch(buffers[0], buffers[1], os.work, os.workRight, nbr_spl);
+   runOversampledPair(distoOversampling, buffers, nbr_spl, [&](float* left, float* right, int len) {
+      Clipper12::processPair(clipper12[0], clipper12[1], left, right, len);
+   });
 }
 
 // RageClip: high-pass, gain 4..100, rational soft clip towards +-1, hard clip at +-0.8, times 0.25.

@@ -29,34 +29,79 @@ void Valve::setSamplerate(int sr) {
    mixSmoother.init(20.0f, static_cast<float>(rate));
 }
 
-void Valve::process(float* buf, int n) {
+float Valve::beginCall() {
    const float d = driveSmoother.process(drive);
    wetLevel = static_cast<float>(
        1.0 - (std::log(static_cast<float>(d * 100.0) + 1.0) * 0.75 / 2.302585092994046) * 0.5);
-   const double gainIncrement = static_cast<float>(d * 32.0 + 3.0) * 0.010000000000000009;
-   for (int start = 0; start < n; start += kPass)
-      processPass(buf + start, std::min(kPass, n - start), gainIncrement);
+   return static_cast<float>(d * 32.0 + 3.0);
 }
 
-// Passes over the block: the gliding gain and the mix smoother, which depend on their last
-// values; all exponentials of the block at once (no glide or level change makes them costlier);
-// the curve, held to its range; then the mix with the dry input.
-void Valve::processPass(float* buf, int n, double gainIncrement) {
-   constexpr double kDecibelToExponent = 0.05 * 2.302585092994046; // 10^(g/20) = e^(g * this)
+void Valve::process(float* buf, int n) {
+   const double gainIncrement = beginCall() * 0.010000000000000009;
+   for (int start = 0; start < n; start += kPass) {
+      const int m = std::min(kPass, n - start);
+      glide(m, gainIncrement);
+      shape(buf + start, m);
+   }
+}
+
+void Valve::processPair(Valve& first, Valve& second, float* firstBuf, float* secondBuf, int n) {
+   const double firstIncrement = first.beginCall() * 0.010000000000000009;
+   const double secondIncrement = second.beginCall() * 0.010000000000000009;
+   for (int start = 0; start < n; start += kPass) {
+      const int m = std::min(kPass, n - start);
+      glidePair(first, second, m, firstIncrement, secondIncrement);
+      first.shape(firstBuf + start, m);
+      second.shape(secondBuf + start, m);
+   }
+}
+
+namespace {
+constexpr double kDecibelToExponent = 0.05 * 2.302585092994046; // 10^(g/20) = e^(g * this)
+} // namespace
+
+// The gliding gain and the mix smoother, which depend on their last values, over a pass. The glide
+// runs in a local: through the member it would be stored and reloaded at every sample.
+void Valve::glide(int n, double gainIncrement) {
+   const float target = mix;
+   double g = previousGain;
+   for (int i = 0; i < n; ++i) {
+      mixLevels[i] = mixSmoother.process(target);
+      g = 0.99 * g + gainIncrement;
+      exponents[0][i] = g * kDecibelToExponent;
+   }
+   gain = g;
+   previousGain = g;
+}
+
+// glide for two channels in one loop, so that their four recursions overlap.
+void Valve::glidePair(Valve& first, Valve& second, int n, double firstIncrement, double secondIncrement) {
+   const float firstTarget = first.mix;
+   const float secondTarget = second.mix;
+   CParamSmooth firstMix = first.mixSmoother;
+   CParamSmooth secondMix = second.mixSmoother;
+   double g0 = first.previousGain;
+   double g1 = second.previousGain;
+   for (int i = 0; i < n; ++i) {
+      first.mixLevels[i] = firstMix.process(firstTarget);
+      second.mixLevels[i] = secondMix.process(secondTarget);
+      g0 = 0.99 * g0 + firstIncrement;
+      g1 = 0.99 * g1 + secondIncrement;
+      first.exponents[0][i] = g0 * kDecibelToExponent;
+      second.exponents[0][i] = g1 * kDecibelToExponent;
+   }
+   first.mixSmoother = firstMix;
+   second.mixSmoother = secondMix;
+   first.gain = first.previousGain = g0;
+   second.gain = second.previousGain = g1;
+}
+
+// All exponentials of the pass at once (no glide or level change makes them costlier); the curve,
+// held to its range; then the mix with the dry input.
+void Valve::shape(float* buf, int n) {
    double* gainExp = exponents[0];
    double* twoO = exponents[1];
    double* quarterX = exponents[2];
-   const float target = mix;
-   // The glide in a local: through the member it would be stored and reloaded at every sample,
-   // lengthening the recursion's chain.
-   double glide = previousGain;
-   for (int i = 0; i < n; ++i) {
-      mixLevels[i] = mixSmoother.process(target);
-      glide = 0.99 * glide + gainIncrement;
-      gainExp[i] = glide * kDecibelToExponent;
-   }
-   gain = glide;
-   previousGain = glide;
    fastExp(gainExp, n);
    for (int i = 0; i < n; ++i) {
       const double x = buf[i];
