@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr double kDecibelToExponent = 0.05 * 2.302585092994046; // 10^(g/20) = e^(g * this)
+
 // The curve grows as exp(-x/4) for negative x and would leave the float range below about -350;
 // it is held at +-1e15, far beyond any level it reaches from audio, and a NaN passes. A pass of
 // its own in vector min and max: as a comparison in the curve's loop it kept that loop scalar.
@@ -29,15 +31,15 @@ void Valve::setSamplerate(int sr) {
    mixSmoother.init(20.0f, static_cast<float>(rate));
 }
 
-float Valve::beginCall() {
+double Valve::beginCall() {
    const float d = driveSmoother.process(drive);
    wetLevel = static_cast<float>(
        1.0 - (std::log(static_cast<float>(d * 100.0) + 1.0) * 0.75 / 2.302585092994046) * 0.5);
-   return static_cast<float>(d * 32.0 + 3.0);
+   return static_cast<float>(d * 32.0 + 3.0) * 0.010000000000000009;
 }
 
 void Valve::process(float* buf, int n) {
-   const double gainIncrement = beginCall() * 0.010000000000000009;
+   const double gainIncrement = beginCall();
    for (int start = 0; start < n; start += kPass) {
       const int m = std::min(kPass, n - start);
       glide(m, gainIncrement);
@@ -46,8 +48,8 @@ void Valve::process(float* buf, int n) {
 }
 
 void Valve::processPair(Valve& first, Valve& second, float* firstBuf, float* secondBuf, int n) {
-   const double firstIncrement = first.beginCall() * 0.010000000000000009;
-   const double secondIncrement = second.beginCall() * 0.010000000000000009;
+   const double firstIncrement = first.beginCall();
+   const double secondIncrement = second.beginCall();
    for (int start = 0; start < n; start += kPass) {
       const int m = std::min(kPass, n - start);
       glidePair(first, second, m, firstIncrement, secondIncrement);
@@ -55,10 +57,6 @@ void Valve::processPair(Valve& first, Valve& second, float* firstBuf, float* sec
       second.shape(secondBuf + start, m);
    }
 }
-
-namespace {
-constexpr double kDecibelToExponent = 0.05 * 2.302585092994046; // 10^(g/20) = e^(g * this)
-} // namespace
 
 // The gliding gain and the mix smoother, which depend on their last values, over a pass. The glide
 // runs in a local: through the member it would be stored and reloaded at every sample.

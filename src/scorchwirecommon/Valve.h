@@ -26,8 +26,8 @@ private:
    // A call works in passes of up to kPass samples; the work space holds the exponents of the gain,
    // of 2o and of -x/4, each replaced by its exponential (see Valve.cpp).
    static constexpr int kPass = 256;
-   // Advances the drive smoother and sets the wet level; returns the gain target in dB.
-   float beginCall();
+   // Advances the drive smoother and sets the wet level; returns the gain glide's increment.
+   double beginCall();
    void glide(int n, double gainIncrement);
    static void glidePair(Valve& first, Valve& second, int n, double firstIncrement, double secondIncrement);
    void shape(float* buf, int n);
