@@ -118,6 +118,17 @@ DoublePair limitUnit(DoublePair x) {
    return _mm_max_pd(_mm_min_pd(x.v, _mm_set1_pd(1.0)), _mm_set1_pd(-1.0));
 }
 
+// Whether the glide v = 0.993 v + increment stands still: its next value equals v in every lane.
+// From silence the glides settle exactly after a few thousand samples and stay while their
+// targets hold.
+bool glideSettled(double v, double increment) {
+   return 0.993 * v + increment == v;
+}
+bool glideSettled(DoublePair v, DoublePair increment) {
+   const DoublePair next = DoublePair(0.993) * v + increment;
+   return _mm_movemask_pd(_mm_cmpeq_pd(next.v, v.v)) == 3;
+}
+
 // 0.8 above 0.8, otherwise max(-0.8, v), in single-precision values.
 double limitClip(double v) {
    return v > double{0.8f} ? double{0.8f} : std::max(double{-0.8f}, v);
@@ -217,20 +228,31 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
       Lanes<T> block = lanes;
       for (auto& b : block.buf)
          b += start;
-      for (int i = 0; i < m; ++i) {
-         const T x = block.load(i);
-         K = T(0.993) * K + kInc;
-         const T x0 = x - (T(cA) * X1 + T(cB) * X2) * T(cC);
+      // One sample of the input network, K's glide given as rho and G.
+      auto inputNetwork = [&](int i, T onePlusRho, T oneMinusRho, T G) {
+         const T x0 = block.load(i) - (T(cA) * X1 + T(cB) * X2) * T(cC);
          const T w = T(0.000829239653576842) * X1 + T(cD) * x0 + X2 * T(cE);
-         const T rho = (T(500000.0) * K + T(5700.0)) * T(cF);
-         O = ((T(1.0) + rho) * w + W * (T(1.0) - rho)) * T(cG) + O * T(cH);
+         O = (onePlusRho * w + W * oneMinusRho) * T(cG) + O * T(cH);
          const T L = T(cC) * w;
          block.storeScratch(0, i, L);
          block.storeScratch(1, i, O - L);
-         block.storeScratch(2, i, T(0.75) * K + T(0.5));
+         block.storeScratch(2, i, G);
          X2 = X1;
          X1 = x0;
          W = w;
+      };
+      if (glideSettled(K, kInc)) {
+         // K holds, and with it rho and G.
+         const T rho = (T(500000.0) * K + T(5700.0)) * T(cF);
+         const T G = T(0.75) * K + T(0.5);
+         for (int i = 0; i < m; ++i)
+            inputNetwork(i, T(1.0) + rho, T(1.0) - rho, G);
+      } else {
+         for (int i = 0; i < m; ++i) {
+            K = T(0.993) * K + kInc;
+            const T rho = (T(500000.0) * K + T(5700.0)) * T(cF);
+            inputNetwork(i, T(1.0) + rho, T(1.0) - rho, T(0.75) * K + T(0.5));
+         }
       }
       diodePairBlock(block.scratchRow(1), Lanes<T>::kCount * m);
       for (int i = 0; i < m; ++i) {
@@ -244,6 +266,19 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
          R1 = R1n;
       }
       gainElementBlock(block.scratchRow(1), Lanes<T>::kCount * m);
+      if (glideSettled(N, nInc) && glideSettled(P, pInc)) {
+         // N and P hold, so the divisor and both factors built on it hold for the whole pass.
+         const T e = T(kE) * N;
+         const T invD = T(1.0) / ((T(kE) - e) * T(44100.0) + T(kD));
+         const T feedback = ((e - T(kE)) * T(44100.0) + T(kD)) * invD;
+         const T outputScale = P * invD;
+         for (int i = 0; i < m; ++i) {
+            const T Un = block.loadScratch(1, i) - feedback * U;
+            block.store(i, (U + Un) * outputScale * T(kD));
+            U = Un;
+         }
+         continue;
+      }
       for (int i = 0; i < m; ++i) {
          N = T(0.993) * N + nInc;
          const T e = T(kE) * N;
@@ -288,8 +323,9 @@ namespace {
 
 #ifdef __AVX2__
 // LookupTable::lookup of four values at once: the same operations lane by lane, the two
-// neighbours gathered, the held ends blended in where the scalar lookup returns early.
-__m256d lookup4(const CircuitTable& t, __m256d v) {
+// neighbours gathered, the held ends blended in where the scalar lookup returns early. Forced
+// inline: as a call it set its table constants up again for every four values.
+[[gnu::always_inline]] inline __m256d lookup4(const CircuitTable& t, __m256d v) {
    const __m256d f = _mm256_mul_pd(_mm256_sub_pd(v, _mm256_set1_pd(t.xmin)), _mm256_set1_pd(t.scale));
    const __m256d last = _mm256_set1_pd(t.count - 1);
    // Indexes of the lanes that interpolate; the others (NaN included) read entry 0 and are replaced.
@@ -304,6 +340,41 @@ __m256d lookup4(const CircuitTable& t, __m256d v) {
    const __m256d atTop = _mm256_cmp_pd(f, last, _CMP_GE_OQ);
    const __m256d r = _mm256_blendv_pd(_mm256_set1_pd(t.values[0]), y, inside);
    return _mm256_blendv_pd(r, _mm256_set1_pd(t.values[t.count - 1]), atTop);
+}
+
+// The gain element's tables share one grid, so a lane's lookup can read either from the same index.
+static_assert(T2pos.xmin == T2neg.xmin && T2pos.scale == T2neg.scale && T2pos.count == T2neg.count);
+
+// lookup4 with a table per lane: whenSet where mask is set, otherwise the other; the same
+// operations lane by lane, each neighbour gathered from the other table, then from whenSet where
+// the mask is set.
+[[gnu::always_inline]] inline __m256d lookupEither4(const CircuitTable& whenSet,
+                                                    const CircuitTable& otherwise, __m256d mask, __m256d v) {
+   const CircuitTable& t = whenSet;
+   const __m256d f = _mm256_mul_pd(_mm256_sub_pd(v, _mm256_set1_pd(t.xmin)), _mm256_set1_pd(t.scale));
+   const __m256d last = _mm256_set1_pd(t.count - 1);
+   const __m256d clamped = _mm256_min_pd(_mm256_max_pd(f, _mm256_setzero_pd()), _mm256_set1_pd(t.count - 2));
+   const __m128i index = _mm256_cvttpd_epi32(clamped);
+   // The 64-bit lane masks narrowed to 32 bits, for the four-lane float gathers.
+   const __m128 mask32 = _mm_castsi128_ps(_mm256_castsi256_si128(
+       _mm256_permutevar8x32_epi32(_mm256_castpd_si256(mask), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6))));
+   const __m128 belowF =
+       _mm_mask_i32gather_ps(_mm_i32gather_ps(otherwise.values, index, 4), whenSet.values, index, mask32, 4);
+   const __m128 aboveF = _mm_mask_i32gather_ps(_mm_i32gather_ps(otherwise.values + 1, index, 4),
+                                               whenSet.values + 1, index, mask32, 4);
+   const __m256d below = _mm256_cvtps_pd(belowF);
+   const __m256d above = _mm256_cvtps_pd(aboveF);
+   const __m256d frac = _mm256_sub_pd(f, _mm256_cvtepi32_pd(index));
+   const __m256d y = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(1.0), frac), below),
+                                   _mm256_mul_pd(frac, above));
+   const __m256d inside = _mm256_cmp_pd(f, _mm256_set1_pd(-1.0), _CMP_GT_OQ);
+   const __m256d atTop = _mm256_cmp_pd(f, last, _CMP_GE_OQ);
+   const __m256d first =
+       _mm256_blendv_pd(_mm256_set1_pd(otherwise.values[0]), _mm256_set1_pd(whenSet.values[0]), mask);
+   const __m256d lastValue = _mm256_blendv_pd(_mm256_set1_pd(otherwise.values[t.count - 1]),
+                                              _mm256_set1_pd(whenSet.values[t.count - 1]), mask);
+   const __m256d r = _mm256_blendv_pd(first, y, inside);
+   return _mm256_blendv_pd(r, lastValue, atTop);
 }
 
 __m256d absolute4(__m256d v) {
@@ -334,9 +405,10 @@ void gainElementBlock(double* v, int count) {
       const __m256d z = _mm256_loadu_pd(v + i);
       const __m256d positive = _mm256_cmp_pd(z, _mm256_setzero_pd(), _CMP_GE_OQ);
       const __m256d negated = _mm256_xor_pd(z, _mm256_set1_pd(-0.0));
-      const __m256d up = lookup4(T2pos, z);
-      const __m256d down = _mm256_xor_pd(lookup4(T2neg, negated), _mm256_set1_pd(-0.0));
-      _mm256_storeu_pd(v + i, _mm256_blendv_pd(down, up, positive));
+      // T2pos(z) where z >= 0, -T2neg(-z) elsewhere (NaN included).
+      const __m256d y = lookupEither4(T2pos, T2neg, positive, _mm256_blendv_pd(negated, z, positive));
+      const __m256d sign = _mm256_andnot_pd(positive, _mm256_set1_pd(-0.0));
+      _mm256_storeu_pd(v + i, _mm256_xor_pd(y, sign));
    }
 #endif
    for (; i < count; ++i)

@@ -2,8 +2,8 @@
 #include "kaiser.h"
 
 #include <cmath>
+#include <immintrin.h>
 #include <memory>
-#include <xmmintrin.h>
 
 namespace DSP {
 
@@ -60,6 +60,21 @@ public:
       const float* c = up.c.get();
       for (int i = 0; i < m; ++i) {
          const float* newest = &upLine[past + i];
+#ifdef __AVX2__
+         // Eight phases per 256-bit vector: each lane still runs its own sum in the same order.
+         if constexpr (Ratio % 8 == 0) {
+#pragma GCC unroll 4
+            for (int p = 0; p < Ratio; p += 8) {
+               __m256 acc = _mm256_setzero_ps();
+#pragma GCC unroll 16
+               for (int j = 0; j < upTaps; ++j)
+                  acc = _mm256_add_ps(
+                      acc, _mm256_mul_ps(_mm256_loadu_ps(&c[j * Ratio + p]), _mm256_set1_ps(newest[-j])));
+               _mm256_storeu_ps(&out[i * Ratio + p], acc);
+            }
+            continue;
+         }
+#endif
          if constexpr (Ratio % 4 == 0) {
             // Unrolled, every coefficient and input is read at a constant offset.
 #pragma GCC unroll 4
@@ -94,11 +109,32 @@ public:
       const int total = m * Ratio;
       // phase[r][lag + k] = sample R k - r, k from -lag; the history supplies what precedes the block.
       auto sampleAt = [&](int t) { return t >= 0 ? in[t] : down.x[(down.h + t) & down.mask]; };
-      for (int r = 0; r < Ratio; ++r)
-         for (int k = -lag; k < m; ++k)
+      // Only k <= 0 can reach into the history; the rest reads the block directly.
+      for (int r = 0; r < Ratio; ++r) {
+         for (int k = -lag; k <= 0 && k < m; ++k)
             phase[r][lag + k] = sampleAt(Ratio * k - r);
+         for (int k = 1; k < m; ++k)
+            phase[r][lag + k] = in[Ratio * k - r];
+      }
       const float* c = down.c;
       int i = 0;
+#ifdef __AVX2__
+      // Sixteen outputs at a time in two 256-bit sums: the same per-output sums, half the instructions.
+      for (; i + 16 <= m; i += 16) {
+         const __m256 c0 = _mm256_set1_ps(c[0]);
+         __m256 acc = _mm256_mul_ps(_mm256_loadu_ps(&phase[0][lag + i]), c0);
+         __m256 acc8 = _mm256_mul_ps(_mm256_loadu_ps(&phase[0][lag + i + 8]), c0);
+#pragma GCC unroll 64
+         for (int j = 1; j < FIRSize; ++j) {
+            const float* p = &phase[j % Ratio][lag + i - j / Ratio];
+            const __m256 cj = _mm256_set1_ps(c[j]);
+            acc = _mm256_add_ps(acc, _mm256_mul_ps(cj, _mm256_loadu_ps(p)));
+            acc8 = _mm256_add_ps(acc8, _mm256_mul_ps(cj, _mm256_loadu_ps(p + 8)));
+         }
+         _mm256_storeu_ps(&out[i], acc);
+         _mm256_storeu_ps(&out[i + 8], acc8);
+      }
+#endif
       // Eight outputs at a time in two independent sums, so the two chains of additions overlap.
       for (; i + 8 <= m; i += 8) {
          const __m128 c0 = _mm_set1_ps(c[0]);

@@ -125,8 +125,8 @@ public:
    Quadrafuzz quadrafuzz[2];
 
    // The 4x oversampler pair shared by every oversampled type and both channels, with the work
-   // buffer for one 64-sample chunk; configured for two channels at construction. Clip Inferno
-   // runs both channels at once and uses the second buffer for the right channel.
+   // buffer for one 64-sample chunk; configured for two channels at construction. Both channels
+   // go through it at once, the second buffer holding the right channel.
    struct DistoOversampling {
       DistoOversampling() {
          upsampler.set_nbr_chn(2);

@@ -24,6 +24,31 @@ void runMaybeOversampled(ScorchwireFX::DistoOversampling& os, int chn, const Pro
    os.downsampler.process_block_1ch(chn, buf, os.work, n);
 }
 
+// Both channels up the 4x oversampler together, process(left, right, count) on the oversampled
+// blocks, and down together.
+template <typename PairProcess>
+void runOversampledPair(ScorchwireFX::DistoOversampling& os, float** buffers, int n, PairProcess process) {
+   os.upsampler.process_block_2ch(os.work, os.workRight, buffers[0], buffers[1], n);
+   process(os.work, os.workRight, 4 * n);
+   os.downsampler.process_block_2ch(buffers[0], buffers[1], os.work, os.workRight, n);
+}
+
+// Runs process(channel, buffer, count) on both channels' blocks; when both processors oversample,
+// the two channels go up and down the 4x oversampler together.
+template <typename Processor, typename Process>
+void runBothChannels(ScorchwireFX::DistoOversampling& os, const Processor (&procs)[2], float** buffers, int n,
+                     Process process) {
+   if (procs[0].oversample && procs[1].oversample) {
+      runOversampledPair(os, buffers, n, [&](float* left, float* right, int len) {
+         process(0, left, len);
+         process(1, right, len);
+      });
+      return;
+   }
+   for (int c = 0; c < 2; ++c)
+      runMaybeOversampled(os, c, procs[c], buffers[c], n, [&](float* buf, int len) { process(c, buf, len); });
+}
+
 } // namespace
 
 void ScorchwireFX::processDisto(float** buffers, int nbr_spl) {
@@ -48,6 +73,12 @@ void ScorchwireFX::processInternalDisto(float** buffers, int nbr_spl) {
       processClipInfernoPair(buffers, nbr_spl);
       return;
    }
+   if (type == 2.0 && valve[0].oversample && valve[1].oversample) {
+      runOversampledPair(distoOversampling, buffers, nbr_spl, [&](float* left, float* right, int len) {
+         Valve::processPair(valve[0], valve[1], left, right, len);
+      });
+      return;
+   }
    if (type == 5.0) {
       Fuzz::processPair(fuzz[0], fuzz[1], buffers[0], buffers[1], nbr_spl);
       return;
@@ -57,54 +88,47 @@ void ScorchwireFX::processInternalDisto(float** buffers, int nbr_spl) {
                                 static_cast<unsigned int>(nbr_spl));
       return;
    }
-   for (int c = 0; c < 2; ++c) {
-      float* b = buffers[c];
-      const int n = nbr_spl;
-      switch (static_cast<int>(type)) {
-      case 0:
-         overdrive[c].process(b, n);
-         break;
-      case 1:
-         runMaybeOversampled(distoOversampling, c, clipper12[c], b, n,
-                             [&](float* buf, int len) { clipper12[c].process(buf, len); });
-         break;
-      case 2:
-         runMaybeOversampled(distoOversampling, c, valve[c], b, n,
-                             [&](float* buf, int len) { valve[c].process(buf, len); });
-         break;
-      case 3:
-         runMaybeOversampled(distoOversampling, c, cruncher[c], b, n,
-                             [&](float* buf, int len) { cruncher[c].process(buf, len); });
-         break;
-      case 4:
-         bitReduzer[c].process(b, n);
-         break;
-      case 5:
-         fuzz[c].process(b, n);
-         break;
-      case 6:
-         runMaybeOversampled(distoOversampling, c, rageClip[c], b, n,
-                             [&](float* buf, int len) { processRageClip(rageClip[c], buf, len); });
-         break;
-      case 7:
-         runMaybeOversampled(distoOversampling, c, sinRemapper[c], b, n,
-                             [&](float* buf, int len) { processBrutalBill(sinRemapper[c], buf, len); });
-         break;
-      default:
-         break;
-      }
+   const int n = nbr_spl;
+   switch (static_cast<int>(type)) {
+   case 0:
+      for (int c = 0; c < 2; ++c)
+         overdrive[c].process(buffers[c], n);
+      break;
+   case 1:
+      runBothChannels(distoOversampling, clipper12, buffers, n,
+                      [&](int c, float* buf, int len) { clipper12[c].process(buf, len); });
+      break;
+   case 2:
+      runBothChannels(distoOversampling, valve, buffers, n,
+                      [&](int c, float* buf, int len) { valve[c].process(buf, len); });
+      break;
+   case 3:
+      runBothChannels(distoOversampling, cruncher, buffers, n,
+                      [&](int c, float* buf, int len) { cruncher[c].process(buf, len); });
+      break;
+   case 4:
+      for (int c = 0; c < 2; ++c)
+         bitReduzer[c].process(buffers[c], n);
+      break;
+   case 6:
+      runBothChannels(distoOversampling, rageClip, buffers, n,
+                      [&](int c, float* buf, int len) { processRageClip(rageClip[c], buf, len); });
+      break;
+   case 7:
+      runBothChannels(distoOversampling, sinRemapper, buffers, n,
+                      [&](int c, float* buf, int len) { processBrutalBill(sinRemapper[c], buf, len); });
+      break;
+   default:
+      break;
    }
 }
 
 // Clip Inferno at 4x on both channels at once. The channels share no state (each has its own
 // oversampler channel and Clipper12), so this gives what channel 0 then channel 1 would.
 void ScorchwireFX::processClipInfernoPair(float** buffers, int nbr_spl) {
-   auto& os = distoOversampling;
-   os.upsampler.process_block_1ch(0, os.work, buffers[0], nbr_spl);
-   os.upsampler.process_block_1ch(1, os.workRight, buffers[1], nbr_spl);
-   Clipper12::processPair(clipper12[0], clipper12[1], os.work, os.workRight, 4 * nbr_spl);
-   os.downsampler.process_block_1ch(0, buffers[0], os.work, nbr_spl);
-   os.downsampler.process_block_1ch(1, buffers[1], os.workRight, nbr_spl);
+   runOversampledPair(distoOversampling, buffers, nbr_spl, [&](float* left, float* right, int len) {
+      Clipper12::processPair(clipper12[0], clipper12[1], left, right, len);
+   });
 }
 
 // RageClip: high-pass, gain 4..100, rational soft clip towards +-1, hard clip at +-0.8, times 0.25.

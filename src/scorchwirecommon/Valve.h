@@ -9,6 +9,9 @@ class Valve {
 public:
    void setSamplerate(int sr);
    void process(float* buf, int n);
+   // first.process(firstBuf, n) and second.process(secondBuf, n) with exactly the same results, the
+   // two channels' glides computed side by side.
+   static void processPair(Valve& first, Valve& second, float* firstBuf, float* secondBuf, int n);
 
    bool oversample = true;
    float wetLevel = 1.0f;
@@ -20,10 +23,14 @@ public:
    CParamSmooth mixSmoother{4.0f, 44100.0f};   // advanced once per sample
 
 private:
-   // One pass over up to kPass samples; its work space holds the exponents of the gain, of 2o and
-   // of -x/4, each replaced by its exponential (see Valve.cpp).
+   // A call works in passes of up to kPass samples; the work space holds the exponents of the gain,
+   // of 2o and of -x/4, each replaced by its exponential (see Valve.cpp).
    static constexpr int kPass = 256;
-   void processPass(float* buf, int n, double gainIncrement);
+   // Advances the drive smoother and sets the wet level; returns the gain glide's increment.
+   double beginCall();
+   void glide(int n, double gainIncrement);
+   static void glidePair(Valve& first, Valve& second, int n, double firstIncrement, double secondIncrement);
+   void shape(float* buf, int n);
    alignas(32) double exponents[3][kPass];
    float mixLevels[kPass];
 };

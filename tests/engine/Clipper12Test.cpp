@@ -78,18 +78,22 @@ TEST(Clipper12, GainElementNegatesTheExtrapolatedValueBelowTheFirstEntry) {
    EXPECT_GT(Clipper12::gainElement(-0.0005), 0.0);
 }
 
+// The glides settle exactly a few thousand samples after a start or a tone change (K at once for
+// tone 0), and the stage then takes its shorter paths; tone 0 then 0.8 covers gliding and settled
+// stretches of every glide.
 TEST(Clipper12, CircuitStageMatchesAPlainSingleLoop) {
    Clipper12 clip;
    clip.setSamplerate(44100);
    distortion_references::CircuitReference ref(44100);
-   const float tone = 0.3f;
-   clip.tone = tone;
-   const auto in = test_signals::noise(20000, 5, 0.2f);
+   const auto in = test_signals::noise(40000, 5, 0.2f);
    auto out = in;
    auto expected = in;
    const int blocks[] = {256, 4, 1, 300, 77};
    size_t pos = 0;
+   float tone = 0.3f;
    for (int b = 0; pos < in.size(); b = (b + 1) % 5) {
+      tone = pos < in.size() / 2 ? 0.0f : 0.8f;
+      clip.tone = tone;
       const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(blocks[b]), in.size() - pos));
       clip.processCircuitStage(&out[pos], n);
       ref.process(&expected[pos], n, tone);

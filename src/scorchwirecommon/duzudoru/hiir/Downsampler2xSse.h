@@ -35,6 +35,26 @@ public:
       return _mm_cvtss_f32(_mm_mul_ss(sum, _mm_set_ss(0.5f)));
    }
 
+#ifdef __AVX2__
+   // Two channels' stages (this one and second) side by side, and back.
+   using PairRegisters = StagePairRegisters<NBR_STAGES>;
+   PairRegisters load_pair(const Downsampler2xSse& second) const {
+      return PairRegisters(&_filter[0], &second._filter[0]);
+   }
+   void store_pair(Downsampler2xSse& second, const PairRegisters& regs) {
+      regs.store(&_filter[0], &second._filter[0]);
+   }
+
+   // process_sample for two channels: each half of pair holds its channel's in_0 and in_1 in
+   // lanes 0 and 1; each half of the result holds its channel's output in every lane.
+   static __m256 process_pair(PairRegisters& regs, __m256 pair) {
+      const __m256 y = regs.process(_mm256_shuffle_ps(pair, regs.mem[NBR_STAGES], _MM_SHUFFLE(1, 0, 1, 0)));
+      const __m256 sum = _mm256_add_ps(_mm256_shuffle_ps(y, y, _MM_SHUFFLE(2, 2, 2, 2)),
+                                       _mm256_shuffle_ps(y, y, _MM_SHUFFLE(3, 3, 3, 3)));
+      return _mm256_mul_ps(sum, _mm256_set1_ps(0.5f));
+   }
+#endif
+
 private:
    Array<StageDataSse, NBR_STAGES + 1> _filter;
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include <xmmintrin.h>
+#include <immintrin.h>
 
 namespace hiir {
 
@@ -44,6 +44,41 @@ template <int NBR_STAGES> struct StageRegisters {
       return y;
    }
 };
+
+#ifdef __AVX2__
+// Two channels' entries side by side, one 256-bit vector per entry: the first channel in the low
+// half, the second in the high half, each half computing exactly what StageRegisters computes.
+template <int NBR_STAGES> struct StagePairRegisters {
+   __m256 coef[NBR_STAGES + 1];
+   __m256 mem[NBR_STAGES + 1]; // entry 0 holds the last input vector
+
+   StagePairRegisters(const StageDataSse* first, const StageDataSse* second) {
+      for (int s = 0; s <= NBR_STAGES; ++s) {
+         coef[s] = _mm256_set_m128(_mm_load_ps(second[s]._coef), _mm_load_ps(first[s]._coef));
+         mem[s] = _mm256_set_m128(_mm_load_ps(second[s]._mem), _mm_load_ps(first[s]._mem));
+      }
+   }
+
+   void store(StageDataSse* first, StageDataSse* second) const {
+      for (int s = 0; s <= NBR_STAGES; ++s) {
+         _mm_store_ps(first[s]._mem, _mm256_castps256_ps128(mem[s]));
+         _mm_store_ps(second[s]._mem, _mm256_extractf128_ps(mem[s], 1));
+      }
+   }
+
+   __m256 process(__m256 x) {
+      __m256 mem_prev = mem[0];
+      mem[0] = x;
+      __m256 y = x;
+      for (int s = 1; s <= NBR_STAGES; ++s) {
+         y = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(y, mem[s]), coef[s]), mem_prev);
+         mem_prev = mem[s];
+         mem[s] = y;
+      }
+      return y;
+   }
+};
+#endif
 
 // Coefficient i lives in entry 1 + i / 4, lane (i ^ 1) & 3.
 template <int NBR_COEFS> inline void set_coefs_sse(StageDataSse* stage, const double coef_arr[]) {

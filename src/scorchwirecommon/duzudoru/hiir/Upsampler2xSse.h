@@ -33,6 +33,23 @@ public:
       out_1 = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(2, 2, 2, 2)));
    }
 
+#ifdef __AVX2__
+   // Two channels' stages (this one and second) side by side, and back.
+   using PairRegisters = StagePairRegisters<NBR_STAGES>;
+   PairRegisters load_pair(const Upsampler2xSse& second) const {
+      return PairRegisters(&_filter[0], &second._filter[0]);
+   }
+   void store_pair(Upsampler2xSse& second, const PairRegisters& regs) {
+      regs.store(&_filter[0], &second._filter[0]);
+   }
+
+   // process_sample for two channels: each half of input holds its channel's sample in every lane;
+   // each half of the result holds out_0 in lane 3 and out_1 in lane 2.
+   static __m256 process_pair(PairRegisters& regs, __m256 input) {
+      return regs.process(_mm256_shuffle_ps(input, regs.mem[NBR_STAGES], _MM_SHUFFLE(1, 0, 0, 0)));
+   }
+#endif
+
 private:
    Array<StageDataSse, NBR_STAGES + 1> _filter;
 };
