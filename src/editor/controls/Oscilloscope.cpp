@@ -3,6 +3,7 @@
 #include "vstgui/lib/cdrawcontext.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace VSTGUI;
 
@@ -35,6 +36,25 @@ bool Oscilloscope::tracePicksDiffer(const char* data, int n) const {
    return false;
 }
 
+// The line runs through (left + x, row of column x's sample) for each column x and holds its last row to
+// the right edge.
+double Oscilloscope::lineAt(double x, int width, int height, int n) const {
+   const auto rowOf = [&](int column) {
+      const int i = (column * n) / width;
+      return static_cast<double>(height * samples[static_cast<size_t>(i)] * 0.5f +
+                                 static_cast<float>(height / 2));
+   };
+   const int column = static_cast<int>(x);
+   if (column >= width - 1)
+      return rowOf(width - 1);
+   const double from = rowOf(column);
+   return from + (rowOf(column + 1) - from) * (x - column);
+}
+
+// Each device pixel column is one rectangle of the line and one of the fill, so cairo composites boxes
+// instead of stroking and tessellating a long path. The line's rectangle spans what the line crosses in
+// that column, one pixel beyond either side (a 2-pixel line); the fill's reaches from the centre line to
+// the line's mean height there.
 void Oscilloscope::draw(CDrawContext* context) {
    CView::draw(context);
    const CRect& r = getViewSize();
@@ -47,23 +67,34 @@ void Oscilloscope::draw(CDrawContext* context) {
    const int n = count != 0 ? count : lastCount;
 
    context->setDrawMode(kAntiAliasing);
-   auto path = owned(context->createGraphicsPath());
-   const double centre = top + height * 0.5;
-   path->beginSubpath(CPoint(left, centre));
-   for (int x = 0; x < width; ++x) {
-      const int i = (x * n) / width;
-      const float y = height * samples[static_cast<size_t>(i)] * 0.5f + static_cast<float>(height / 2);
-      path->addLine(CPoint(left + x, top + y));
+   auto trace = owned(context->createGraphicsPath());
+   auto area = owned(context->createGraphicsPath());
+   const double centre = height * 0.5;
+   const double scale = std::max(context->getScaleFactor(), 1.);
+   const int columns = static_cast<int>(std::ceil(width * scale));
+   for (int device = 0; device < columns; ++device) {
+      const double from = device / scale;
+      const double to = std::min((device + 1) / scale, static_cast<double>(width));
+      const double start = lineAt(from, width, height, n);
+      const double end = lineAt(to, width, height, n);
+      double high = std::min(start, end), low = std::max(start, end);
+      const int corner = static_cast<int>(from) + 1; // a sample's point inside the column
+      if (corner < to && corner < width) {
+         high = std::min(high, lineAt(corner, width, height, n));
+         low = std::max(low, lineAt(corner, width, height, n));
+      }
+      trace->addRect(CRect(left + from, top + high - 1., left + to, top + low + 1.));
+      const double middle = (start + end) * 0.5;
+      if (middle != centre)
+         area->addRect(
+             CRect(left + from, top + std::min(middle, centre), left + to, top + std::max(middle, centre)));
    }
-   context->setFrameColor(color);
-   context->setLineWidth(2.);
-   context->drawGraphicsPath(path, CDrawContext::kPathStroked);
+   context->setFillColor(color);
+   context->drawGraphicsPath(trace, CDrawContext::kPathFilled);
    const CColor fill(static_cast<uint8_t>(color.red * 0.75), static_cast<uint8_t>(color.green * 0.75),
                      static_cast<uint8_t>(color.blue * 0.75), 172);
    context->setFillColor(fill);
-   // The filled area lies between the waveform and the centre line: back down to it before closing.
-   path->addLine(CPoint(left + std::max(width - 1, 0), centre));
-   context->drawGraphicsPath(path, CDrawContext::kPathFilled);
+   context->drawGraphicsPath(area, CDrawContext::kPathFilled);
    drawnColor = color;
    setDirty(false);
 }
