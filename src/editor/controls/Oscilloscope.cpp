@@ -51,10 +51,10 @@ double Oscilloscope::lineAt(double x, int width, int height, int n) const {
    return from + (rowOf(column + 1) - from) * (x - column);
 }
 
-// Each device pixel column is one rectangle of the line and one of the fill, so cairo composites boxes
-// instead of stroking and tessellating a long path. The line's rectangle spans what the line crosses in
-// that column, one pixel beyond either side (a 2-pixel line); the fill's reaches from the centre line to
-// the line's mean height there.
+// The line is drawn as the outline of a band rather than stroked, and both it and the area are filled, so
+// cairo only scan-converts two polygons. At each device pixel column the band spans what the line crosses
+// there, one pixel beyond either side (a 2-pixel line); the area reaches from the centre line to the line's
+// mean height there.
 void Oscilloscope::draw(CDrawContext* context) {
    CView::draw(context);
    const CRect& r = getViewSize();
@@ -69,9 +69,11 @@ void Oscilloscope::draw(CDrawContext* context) {
    context->setDrawMode(kAntiAliasing);
    auto trace = owned(context->createGraphicsPath());
    auto area = owned(context->createGraphicsPath());
-   const double centre = height * 0.5;
+   const double centre = top + height * 0.5;
    const double scale = std::max(context->getScaleFactor(), 1.);
    const int columns = static_cast<int>(std::ceil(width * scale));
+   lower.clear();
+   area->beginSubpath(CPoint(left, centre));
    for (int device = 0; device < columns; ++device) {
       const double from = device / scale;
       const double to = std::min((device + 1) / scale, static_cast<double>(width));
@@ -83,12 +85,22 @@ void Oscilloscope::draw(CDrawContext* context) {
          high = std::min(high, lineAt(corner, width, height, n));
          low = std::max(low, lineAt(corner, width, height, n));
       }
-      trace->addRect(CRect(left + from, top + high - 1., left + to, top + low + 1.));
-      const double middle = (start + end) * 0.5;
-      if (middle != centre)
-         area->addRect(
-             CRect(left + from, top + std::min(middle, centre), left + to, top + std::max(middle, centre)));
+      const double x = left + (from + to) * 0.5;
+      if (device == 0)
+         trace->beginSubpath(CPoint(left, top + high - 1.));
+      trace->addLine(CPoint(x, top + high - 1.));
+      lower.push_back(CPoint(x, top + low + 1.));
+      area->addLine(CPoint(x, top + (start + end) * 0.5));
    }
+   if (columns > 0) {
+      trace->addLine(CPoint(left + width, lower.back().y));
+      for (auto point = lower.rbegin(); point != lower.rend(); ++point)
+         trace->addLine(*point);
+      trace->addLine(CPoint(left, lower.front().y));
+      trace->closeSubpath();
+   }
+   area->addLine(CPoint(left + width, centre));
+   area->closeSubpath();
    context->setFillColor(color);
    context->drawGraphicsPath(trace, CDrawContext::kPathFilled);
    const CColor fill(static_cast<uint8_t>(color.red * 0.75), static_cast<uint8_t>(color.green * 0.75),

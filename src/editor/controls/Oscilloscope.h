@@ -8,6 +8,7 @@
 #include "vstgui/lib/cview.h"
 
 #include <array>
+#include <vector>
 
 class Oscilloscope : public VSTGUI::CView {
 public:
@@ -30,5 +31,6 @@ private:
    std::array<float, maxSamples> samples{};
    int count = 1024;
    int lastCount = 0;
-   VSTGUI::CColor drawnColor; // the line colour of the last draw
+   std::vector<VSTGUI::CPoint> lower; // the band's lower edge, kept to close the outline backwards
+   VSTGUI::CColor drawnColor;         // the line colour of the last draw
 };
