@@ -73,6 +73,7 @@ void Oscilloscope::draw(CDrawContext* context) {
    const double scale = std::max(context->getScaleFactor(), 1.);
    const int columns = static_cast<int>(std::ceil(width * scale));
    lower.clear();
+   double upperRight = centre;
    area->beginSubpath(CPoint(left, centre));
    for (int device = 0; device < columns; ++device) {
       const double from = device / scale;
@@ -89,10 +90,12 @@ void Oscilloscope::draw(CDrawContext* context) {
       if (device == 0)
          trace->beginSubpath(CPoint(left, top + high - 1.));
       trace->addLine(CPoint(x, top + high - 1.));
+      upperRight = top + high - 1.;
       lower.push_back(CPoint(x, top + low + 1.));
       area->addLine(CPoint(x, top + (start + end) * 0.5));
    }
    if (columns > 0) {
+      trace->addLine(CPoint(left + width, upperRight));
       trace->addLine(CPoint(left + width, lower.back().y));
       for (auto point = lower.rbegin(); point != lower.rend(); ++point)
          trace->addLine(*point);
