@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ControlsTest {
@@ -213,6 +214,44 @@ TEST_F(ScopeTest, ColumnXShowsSampleXTimesCountOverWidth) {
    // More samples than the scope holds are cut at its capacity.
    deliver(std::vector<char>(Oscilloscope::maxSamples + 5000, 127));
    EXPECT_EQ(lineRow(test.capture(), 400), 64);
+}
+
+// At every zoom each device column of the scope shows the line, between the rows of the samples of the two
+// columns it lies between: no gaps, no column shifted or stretched.
+TEST(Scope, EveryDeviceColumnShowsTheLineBetweenItsNeighbouringSamples) {
+   std::vector<char> wave(1455);
+   for (size_t i = 0; i < wave.size(); ++i)
+      wave[i] = static_cast<char>(std::lround(120. * std::sin(i * 0.1)));
+   const auto sampleRow = [&](int column) { // rows below the scope's top, at zoom 1
+      const int x = std::clamp(column, 0, 719);
+      return 65 * (static_cast<signed char>(wave[static_cast<size_t>(x * 1455 / 720)]) / 127.) * 0.5 + 32;
+   };
+   for (const double zoom : {1., 1.5, 2.}) {
+      SCOPED_TRACE(zoom);
+      TestFrame test(static_cast<int>(800 * zoom), static_cast<int>(130 * zoom));
+      test.frame->setZoom(zoom);
+      auto* scope = test.add(new Oscilloscope(CRect(40, 30, 760, 95)));
+      scope->color = CColor(0, 255, 0, 255);
+      scope->process(wave.data(), static_cast<int>(wave.size()));
+      const Image image = test.capture();
+      std::string wrong;
+      for (int device = static_cast<int>(40 * zoom) + 1; device < static_cast<int>(760 * zoom) - 1;
+           ++device) {
+         int best = 0, bestGreen = -1;
+         for (int row = 0; row < static_cast<int>(130 * zoom); ++row)
+            if (image.at(device, row).green > bestGreen) {
+               bestGreen = image.at(device, row).green;
+               best = row;
+            }
+         const int column = static_cast<int>(std::floor(device / zoom)) - 40;
+         const double a = sampleRow(column), b = sampleRow(column + 1);
+         const double high = (30 + std::min(a, b) - 1) * zoom - 1, low = (30 + std::max(a, b) + 1) * zoom + 1;
+         if (bestGreen < 190 || best < high || best > low)
+            wrong +=
+                std::to_string(device) + ":" + std::to_string(best) + "/" + std::to_string(bestGreen) + " ";
+      }
+      EXPECT_EQ(wrong, "") << "device column:brightest row/its green";
+   }
 }
 
 // A delivery costs a redraw only when a pixel column would show another sample than it does now.

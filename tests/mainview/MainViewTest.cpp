@@ -599,8 +599,8 @@ TEST_F(MainView, OnlyAChangeOfMetersOrScopeCostsARepaint) {
       EXPECT_TRUE(CRect(r).bound(meters) == r || CRect(r).bound(scope) == r)
           << "repainted outside the meters and the scope: " << r.left << "," << r.top << " " << r.right << ","
           << r.bottom;
-      leftMeter |= r.top <= 384 && r.bottom >= 390 && r.left <= 41 && r.right >= 757;
-      rightMeter |= r.top <= 392 && r.bottom >= 398 && r.left <= 41 && r.right >= 757;
+      leftMeter |= r.top <= 384 && r.bottom >= 390;
+      rightMeter |= r.top <= 392 && r.bottom >= 398;
       trace |= r == scope;
    }
    EXPECT_TRUE(leftMeter && rightMeter && trace);

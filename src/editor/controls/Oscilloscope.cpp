@@ -3,6 +3,7 @@
 #include "vstgui/lib/cdrawcontext.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace VSTGUI;
 
@@ -35,6 +36,25 @@ bool Oscilloscope::tracePicksDiffer(const char* data, int n) const {
    return false;
 }
 
+// The line runs through (left + x, row of column x's sample) for each column x and holds its last row to
+// the right edge.
+double Oscilloscope::lineAt(double x, int width, int height, int n) const {
+   const auto rowOf = [&](int column) {
+      const int i = (column * n) / width;
+      return static_cast<double>(height * samples[static_cast<size_t>(i)] * 0.5f +
+                                 static_cast<float>(height / 2));
+   };
+   const int column = static_cast<int>(x);
+   if (column >= width - 1)
+      return rowOf(width - 1);
+   const double from = rowOf(column);
+   return from + (rowOf(column + 1) - from) * (x - column);
+}
+
+// The line is drawn as the outline of a band rather than stroked, and both it and the area are filled, so
+// cairo only scan-converts two polygons. At each device pixel column the band spans what the line crosses
+// there, one pixel beyond either side (a 2-pixel line); the area reaches from the centre line to the line's
+// mean height there.
 void Oscilloscope::draw(CDrawContext* context) {
    CView::draw(context);
    const CRect& r = getViewSize();
@@ -47,23 +67,49 @@ void Oscilloscope::draw(CDrawContext* context) {
    const int n = count != 0 ? count : lastCount;
 
    context->setDrawMode(kAntiAliasing);
-   auto path = owned(context->createGraphicsPath());
+   auto trace = owned(context->createGraphicsPath());
+   auto area = owned(context->createGraphicsPath());
    const double centre = top + height * 0.5;
-   path->beginSubpath(CPoint(left, centre));
-   for (int x = 0; x < width; ++x) {
-      const int i = (x * n) / width;
-      const float y = height * samples[static_cast<size_t>(i)] * 0.5f + static_cast<float>(height / 2);
-      path->addLine(CPoint(left + x, top + y));
+   const double scale = std::max(context->getScaleFactor(), 1.);
+   const int columns = static_cast<int>(std::ceil(width * scale));
+   lower.clear();
+   double upperRight = centre;
+   area->beginSubpath(CPoint(left, centre));
+   for (int device = 0; device < columns; ++device) {
+      const double from = device / scale;
+      const double to = std::min((device + 1) / scale, static_cast<double>(width));
+      const double start = lineAt(from, width, height, n);
+      const double end = lineAt(to, width, height, n);
+      double high = std::min(start, end), low = std::max(start, end);
+      const int corner = static_cast<int>(from) + 1; // a sample's point inside the column
+      if (corner < to && corner < width) {
+         high = std::min(high, lineAt(corner, width, height, n));
+         low = std::max(low, lineAt(corner, width, height, n));
+      }
+      const double x = left + (from + to) * 0.5;
+      if (device == 0)
+         trace->beginSubpath(CPoint(left, top + high - 1.));
+      trace->addLine(CPoint(x, top + high - 1.));
+      upperRight = top + high - 1.;
+      lower.push_back(CPoint(x, top + low + 1.));
+      area->addLine(CPoint(x, top + (start + end) * 0.5));
    }
-   context->setFrameColor(color);
-   context->setLineWidth(2.);
-   context->drawGraphicsPath(path, CDrawContext::kPathStroked);
+   if (columns > 0) {
+      trace->addLine(CPoint(left + width, upperRight));
+      trace->addLine(CPoint(left + width, lower.back().y));
+      for (auto point = lower.rbegin(); point != lower.rend(); ++point)
+         trace->addLine(*point);
+      trace->addLine(CPoint(left, lower.front().y));
+      trace->closeSubpath();
+   }
+   area->addLine(CPoint(left + width, centre));
+   area->closeSubpath();
+   context->setFillColor(color);
+   context->drawGraphicsPath(trace, CDrawContext::kPathFilled);
    const CColor fill(static_cast<uint8_t>(color.red * 0.75), static_cast<uint8_t>(color.green * 0.75),
                      static_cast<uint8_t>(color.blue * 0.75), 172);
    context->setFillColor(fill);
-   // The filled area lies between the waveform and the centre line: back down to it before closing.
-   path->addLine(CPoint(left + std::max(width - 1, 0), centre));
-   context->drawGraphicsPath(path, CDrawContext::kPathFilled);
+   context->drawGraphicsPath(area, CDrawContext::kPathFilled);
    drawnColor = color;
    setDirty(false);
 }

@@ -1,13 +1,14 @@
 // The waveform of the latest stretch of output: one point per pixel column, column x showing sample
-// (x × n) / width of the n delivered, positive samples below the centre line. The line is stroked in the
-// theme colour and the area between it and the centre line is filled in a darker shade; the whole view is
-// drawn at 86 % opacity.
+// (x × n) / width of the n delivered, positive samples below the centre line. The line, 2 pixels thick, is
+// drawn in the theme colour and the area between it and the centre line is filled in a darker shade; the
+// whole view is drawn at 86 % opacity.
 #pragma once
 
 #include "vstgui/lib/ccolor.h"
 #include "vstgui/lib/cview.h"
 
 #include <array>
+#include <vector>
 
 class Oscilloscope : public VSTGUI::CView {
 public:
@@ -25,9 +26,11 @@ public:
 private:
    static float sampleOf(char byte);
    bool tracePicksDiffer(const char* data, int n) const;
+   double lineAt(double x, int width, int height, int n) const;
 
    std::array<float, maxSamples> samples{};
    int count = 1024;
    int lastCount = 0;
-   VSTGUI::CColor drawnColor; // the stroke colour of the last draw
+   std::vector<VSTGUI::CPoint> lower; // the band's lower edge, kept to close the outline backwards
+   VSTGUI::CColor drawnColor;         // the line colour of the last draw
 };

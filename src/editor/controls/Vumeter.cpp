@@ -46,8 +46,17 @@ void Vumeter::release() {
    const double db = 20. * std::log(static_cast<double>(level)) / std::log(10.);
    // Anything above +1000 dB (an infinite peak) shows as a full bar like any other overload.
    dbLevel = db < -rangeDb ? -(rangeDb + 1) : static_cast<int>(std::min(db, 1000.));
-   if (litWidth() != drawnLitWidth || color != drawnColor || segmentSpacing != drawnSegmentSpacing)
+   if (color != drawnColor || segmentSpacing != drawnSegmentSpacing || drawnLitWidth < 0)
       invalid();
+   else if (const int lit = litWidth(); lit != drawnLitWidth)
+      invalidateColumns(std::min(lit, drawnLitWidth), std::max(lit, drawnLitWidth));
+}
+
+// A moving level repaints only the columns between the old and the new end of the bar.
+void Vumeter::invalidateColumns(int from, int to) {
+   const CRect& r = getViewSize();
+   const double left = static_cast<int>(r.left);
+   invalidRect(CRect(left + from, r.top, left + to, r.bottom));
 }
 
 int Vumeter::litWidth() const {

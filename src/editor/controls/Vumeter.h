@@ -29,6 +29,7 @@ private:
    void release();
    // Lit pixels from the left for the current dbLevel.
    int litWidth() const;
+   void invalidateColumns(int from, int to);
 
    float value = 0.f;
    float level = 0.f;
