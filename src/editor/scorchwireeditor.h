@@ -277,6 +277,6 @@ private:
    ValueEntry valueEntry{wrapper.get()};
    // The right-click on a knob: a field over its caption to type its value in.
    void openValueEntry(Knob* knob);
-   // Ends the wheel bursts still running, before the editor closes.
-   void finishWheelBursts();
+   // Ends the wheel bursts and drags still running, before the editor closes.
+   void finishOpenGestures();
 };
