@@ -318,4 +318,24 @@ TEST_F(UndoAndCompare, SwitchingAndCopyingTheTwoSettings) {
    EXPECT_NEAR(instance->getParameter(kDrive), 0.5, 1e-6);
 }
 
+// Closing the window loses neither: the next editor of the instance undoes the last drag, and A still
+// holds its own setting.
+TEST_F(UndoAndCompare, TheHistoryAndTheSlotsOutliveTheWindow) {
+   ASSERT_TRUE(open({{kDrive, 0.25}}));
+   click(kSlotBX, kBarY);
+   dragDriveUp();
+   sent();
+   daw.close();
+
+   ASSERT_TRUE(open({}));
+   EXPECT_EQ(editor->activeABSlot(), ABCompare::kB);
+   EXPECT_TRUE(pumpUntil({&daw}, [&] { return idlePixels(editor->undoButton) > 10; })) << "undo stays dark";
+   key("ctrl+z");
+   expectGestures({{kDrive, 0.25}});
+   key("ctrl+y");
+   expectGestures({{kDrive, 0.5}});
+   click(kSlotAX, kBarY);
+   expectGestures({{kDrive, 0.25}});
+}
+
 } // namespace
