@@ -117,7 +117,7 @@ void ScorchwireEditor::close() {
    frame->unregisterMouseObserver(this);
    frame->unregisterKeyboardHook(this);
    // The host hears the end of every gesture it heard begin.
-   finishWheelBursts();
+   finishOpenGestures();
    haltIdleTimer();
    removeLinuxVSTGUIPlugin(&runLoopHost);
 }

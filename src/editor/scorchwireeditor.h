@@ -1,11 +1,10 @@
 #pragma once
-#include "ABCompare.h"
-#include "EditHistory.h"
 #include "ParamIds.h"
 #include "ValueEntry.h"
 #include "ValueReadout.h"
 #include "ViewSize.h"
 #include "scorchwire-editor-interface.h"
+#include "scorchwire-editormemory.h"
 #include "scorchwire-messages.h"
 #include "scorchwire-runloop.h"
 #include "scorchwire-wrapper.h"
@@ -251,8 +250,11 @@ private:
    int viewSizePercent = viewsize::kDefaultPercent;
 
    // ---- undo, redo and A/B ----
-   EditHistory editHistory;
-   ABCompare abCompare;
+   // Kept by the instance from one opening of the editor to the next; the editor's own without one.
+   EditorMemory ownMemory;
+   EditorMemory& memory{wrapper && wrapper->editorMemory() ? *wrapper->editorMemory() : ownMemory};
+   EditHistory& editHistory{memory.history};
+   ABCompare& abCompare{memory.compare};
    // The value each parameter had when the user's gesture on it began; empty outside a gesture.
    std::array<std::optional<double>, kSettingParamCount> gestureStartValues{};
    void noteGestureBegin(int32_t index);
@@ -277,6 +279,6 @@ private:
    ValueEntry valueEntry{wrapper.get()};
    // The right-click on a knob: a field over its caption to type its value in.
    void openValueEntry(Knob* knob);
-   // Ends the wheel bursts still running, before the editor closes.
-   void finishWheelBursts();
+   // Ends the wheel bursts and drags still running, before the editor closes.
+   void finishOpenGestures();
 };

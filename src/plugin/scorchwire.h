@@ -60,6 +60,7 @@ public:
    void editorParamsFlush() noexcept;
    // The editor's view size choice goes to the host's window (scorchwire-gui.cpp).
    bool requestResize(uint32_t width, uint32_t height) noexcept override;
+   EditorMemory& editorMemory() noexcept override { return memoryForEditors; }
 
    // Reads a VST3 preset file into the engine and the open editor; true when a component chunk was
    // applied (scorchwire-presets.cpp).
@@ -209,6 +210,8 @@ private:
 
    // Set by the drain when it pushed a refresh; the main thread writes the log line.
    std::atomic<bool> refreshLogPending{false};
+   // The undo history and A/B slots, kept while the editor is closed (main thread).
+   EditorMemory memoryForEditors;
    // Scope samples on their way to the editor (main thread).
    std::array<char, ScorchwireEngine::kScopeRingSize> scopeBuffer{};
 };

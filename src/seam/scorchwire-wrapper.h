@@ -1,4 +1,5 @@
 #pragma once
+#include "scorchwire-editormemory.h"
 #include "scorchwire-messages.h"
 
 #include <cstdint>
@@ -23,6 +24,8 @@ public:
    // Asks the host for a new window size; the host answers with set_size when it grants it. False
    // when the host cannot resize or refuses.
    virtual bool requestResize(uint32_t width, uint32_t height) noexcept = 0;
+   // The undo history and A/B slots the instance keeps for its editors.
+   virtual EditorMemory& editorMemory() noexcept = 0;
 
 protected:
    ~InstanceInterface() = default;
@@ -45,6 +48,8 @@ public:
    bool textToValue(int32_t index, const std::string& text, double& value) const;
    // False without an instance.
    bool requestResize(uint32_t width, uint32_t height);
+   // The instance's memory for its editors; null without an instance.
+   EditorMemory* editorMemory() { return instance ? &instance->editorMemory() : nullptr; }
 
    void sendBinaryMessage(const char* command, const void* data, int64_t size);
    void sendIntMessage(const char* command, int64_t value);

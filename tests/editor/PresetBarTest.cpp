@@ -3,6 +3,7 @@
 // dialogs (their program replaced by a script that answers a path). The instance is linked into this
 // process so that the test can look into the editor; the host sees what it would see from the bundle.
 #include "EditorTestSupport.h"
+#include "TemporaryHome.h"
 
 #include "ScorchwireFX.h"
 #include "controls/TouchDisplay.h"
@@ -20,7 +21,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 using namespace editortest;
 using namespace VSTGUI;
@@ -84,21 +84,12 @@ std::string describe(COptionMenu* menu, const fs::path& root) {
 
 class PresetBar : public ::testing::Test {
 protected:
-   void SetUp() override {
-      previousHome = std::getenv("HOME");
-      home = fs::temp_directory_path() / ("scorchwire-presetbar-" + std::to_string(::getpid()));
-      fs::remove_all(home);
-      presets = home / ".tonequarry/Scorchwire/Presets";
-      fs::create_directories(presets);
-      ::setenv("HOME", home.c_str(), 1);
-   }
+   void SetUp() override { fs::create_directories(presets); }
    void TearDown() override {
       // Park the pointer outside, so that no hover carries over to the next test.
       std::system("xdotool mousemove 1500 1100");
       sessions.clear();
-      ::setenv("HOME", previousHome.c_str(), 1);
       ::unsetenv("VSTGUI_LITE_FILE_DIALOG");
-      fs::remove_all(home);
    }
 
    // A preset file whose state sets the drive to value; its stem becomes the preset's name.
@@ -172,17 +163,17 @@ protected:
 
    // The dialog program: logs its arguments, answers with the text of the file "answer".
    fs::path installDialog() const {
-      const fs::path script = home / "dialog";
+      const fs::path script = home.path() / "dialog";
       std::ofstream(script) << "#!/bin/sh\n"
-                            << "printf '%s\\n' \"$@\" > '" << (home / "dialog-args").string() << "'\n"
-                            << "cat '" << (home / "answer").string() << "'\n";
+                            << "printf '%s\\n' \"$@\" > '" << (home.path() / "dialog-args").string() << "'\n"
+                            << "cat '" << (home.path() / "answer").string() << "'\n";
       fs::permissions(script, fs::perms::owner_all);
       ::setenv("VSTGUI_LITE_FILE_DIALOG", script.c_str(), 1);
       return script;
    }
-   void answerDialog(const std::string& path) const { std::ofstream(home / "answer") << path << "\n"; }
+   void answerDialog(const std::string& path) const { std::ofstream(home.path() / "answer") << path << "\n"; }
    std::string dialogArguments() const {
-      std::ifstream in(home / "dialog-args");
+      std::ifstream in(home.path() / "dialog-args");
       return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
    }
    // Opens the right-click pop-up and chooses its entry (0 load, 1 save); waits until the dialog has
@@ -200,8 +191,8 @@ protected:
       })) << "the dialog's answer did not arrive";
    }
 
-   std::string previousHome;
-   fs::path home, presets;
+   TemporaryHome home{"presetbar"};
+   const fs::path presets = home.userPresets();
    std::vector<std::unique_ptr<Session>> sessions;
 };
 
@@ -377,7 +368,7 @@ TEST_F(PresetBar, AHostLoadByLocationMovesTheTickAndTheArrowsGoOnFromIt) {
    EXPECT_FLOAT_EQ(static_cast<float>(s.drive()), 0.1f) << "next after the last wraps to the first";
    EXPECT_EQ(ticked(), std::vector<COptionMenu*>{s.editor->presetMenu});
 
-   ASSERT_TRUE(loadByLocation(home / ".tonequarry/Scorchwire/Elsewhere/y.vstpreset"));
+   ASSERT_TRUE(loadByLocation(home.path() / ".tonequarry/Scorchwire/Elsewhere/y.vstpreset"));
    EXPECT_FLOAT_EQ(static_cast<float>(s.drive()), 0.2f);
    EXPECT_EQ(s.editor->presetNameDisplay->getText(), "y");
    EXPECT_TRUE(ticked().empty());
@@ -505,7 +496,7 @@ TEST_F(PresetBar, SavedPresetLoadsBackTheSameValues) {
    events.push(host::InputEvents::paramValue(4, 0.375));
    s.daw.instance->flush(events, out);
    s.instance->processMessage(MessageType::BinaryMessage, "changepresetname", 0.f, 7, "Crunchy");
-   const fs::path saved = home / "Crunchy Saved";
+   const fs::path saved = home.path() / "Crunchy Saved";
    answerDialog(saved.string());
    chooseFromLoadSavePopup(s, 1);
    EXPECT_NE(dialogArguments().find("/Crunchy.vstpreset\n"), std::string::npos) << dialogArguments();
@@ -528,8 +519,8 @@ TEST_F(PresetBar, SavedPresetLoadsBackTheSameValues) {
    events.clear();
    events.push(host::InputEvents::paramValue(kDrive, 0.25));
    s.daw.instance->flush(events, out);
-   fs::copy_file(saved.string() + ".vstpreset", home / "renamed.fxp");
-   answerDialog((home / "renamed.fxp").string());
+   fs::copy_file(saved.string() + ".vstpreset", home.path() / "renamed.fxp");
+   answerDialog((home.path() / "renamed.fxp").string());
    chooseFromLoadSavePopup(s, 0);
    EXPECT_FLOAT_EQ(static_cast<float>(s.drive()), 0.25f);
 }

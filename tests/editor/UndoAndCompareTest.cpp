@@ -3,6 +3,7 @@
 // a gesture per changed parameter with the value, and the controls showing it. The instance is linked
 // into this process so that the test can look into the editor.
 #include "EditorTestSupport.h"
+#include "TemporaryHome.h"
 #include "X11TestSupport.h"
 
 #include "ScorchwireFX.h"
@@ -12,7 +13,6 @@
 #include "scorchwireeditor.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -40,19 +40,10 @@ struct Event {
 
 class UndoAndCompare : public ::testing::Test {
 protected:
-   void SetUp() override {
-      previousHome = std::getenv("HOME");
-      home = fs::temp_directory_path() / ("scorchwire-undo-" + std::to_string(::getpid()));
-      fs::remove_all(home);
-      presets = home / ".tonequarry/Scorchwire/Presets";
-      fs::create_directories(presets);
-      ::setenv("HOME", home.c_str(), 1);
-   }
+   void SetUp() override { fs::create_directories(presets); }
    void TearDown() override {
       std::system("xdotool mousemove 1500 1100");
       daw.close();
-      ::setenv("HOME", previousHome.c_str(), 1);
-      fs::remove_all(home);
    }
 
    // A preset file whose state holds the values given (the rest at their initial values).
@@ -172,8 +163,8 @@ protected:
                                  static_cast<uint32_t>(r.right), static_cast<uint32_t>(r.bottom), 0x969696);
    }
 
-   std::string previousHome;
-   fs::path home, presets;
+   TemporaryHome home{"undo"};
+   const fs::path presets = home.userPresets();
    Scorchwire* instance = nullptr;
    EditorHost daw{{}, [this](const clap_host_t* host) {
                      instance = new Scorchwire(host);
@@ -316,6 +307,26 @@ TEST_F(UndoAndCompare, SwitchingAndCopyingTheTwoSettings) {
    EXPECT_EQ(editor->activeABSlot(), ABCompare::kA);
    EXPECT_TRUE(sent().empty()) << "A differs from the B copied into it";
    EXPECT_NEAR(instance->getParameter(kDrive), 0.5, 1e-6);
+}
+
+// Closing the window loses neither: the next editor of the instance undoes the last drag, and A still
+// holds its own setting.
+TEST_F(UndoAndCompare, TheHistoryAndTheSlotsOutliveTheWindow) {
+   ASSERT_TRUE(open({{kDrive, 0.25}}));
+   click(kSlotBX, kBarY);
+   dragDriveUp();
+   sent();
+   daw.close();
+
+   ASSERT_TRUE(open({}));
+   EXPECT_EQ(editor->activeABSlot(), ABCompare::kB);
+   EXPECT_TRUE(pumpUntil({&daw}, [&] { return idlePixels(editor->undoButton) > 10; })) << "undo stays dark";
+   key("ctrl+z");
+   expectGestures({{kDrive, 0.25}});
+   key("ctrl+y");
+   expectGestures({{kDrive, 0.5}});
+   click(kSlotAX, kBarY);
+   expectGestures({{kDrive, 0.25}});
 }
 
 } // namespace

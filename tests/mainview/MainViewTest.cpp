@@ -239,6 +239,10 @@ struct Binding {
    int entries; // 0 for a knob
    bool onQuadrafuzzPanel;
 };
+size_t countOf(const std::vector<Event>& events, uint16_t type) {
+   return static_cast<size_t>(
+       std::count_if(events.begin(), events.end(), [type](const Event& e) { return e.type == type; }));
+}
 const Binding kBindings[] = {
     {"DRIVE", {320, 176, 480, 336}, kDrive, 0, false},
     {"DistPrm2 (DRY/WET)", {555, 180, 615, 240}, kDistortionParam2, 0, false},
@@ -338,6 +342,17 @@ TEST_F(MainView, DragsOnTheDriveKnobReachTheHost) {
    EXPECT_EQ(reset[1].type, CLAP_EVENT_PARAM_VALUE);
    EXPECT_DOUBLE_EQ(reset[1].value, 0.5);
    EXPECT_EQ(reset[2].type, CLAP_EVENT_PARAM_GESTURE_END);
+
+   // An editor closed while the button is still down ends the drag's gesture on the way out.
+   xdotool(moveTo(400, 300) + " mousedown 1");
+   xdotool(moveTo(400, 280));
+   daw.close();
+   xdotool("mouseup 1");
+   host::OutputEvents closing;
+   daw.instance->flush(pending, closing);
+   const auto events = eventsFor(closing, kDrive);
+   EXPECT_EQ(countOf(events, CLAP_EVENT_PARAM_GESTURE_BEGIN), 1u);
+   EXPECT_EQ(countOf(events, CLAP_EVENT_PARAM_GESTURE_END), 1u) << "the host was left inside a gesture";
 }
 
 // The distortion menu: the view follows the instance's echo of the choice, not the click itself.
@@ -653,10 +668,6 @@ CTextLabel* captionAt(CViewContainer* container, const CRect& rect) {
 }
 std::string textOf(const CTextLabel* label) {
    return label ? label->getText().getString() : "(no label)";
-}
-size_t countOf(const std::vector<Event>& events, uint16_t type) {
-   return static_cast<size_t>(
-       std::count_if(events.begin(), events.end(), [type](const Event& e) { return e.type == type; }));
 }
 
 // Knobs with their captions: where the layout puts both.

@@ -3,9 +3,9 @@
 // are not Scorchwire presets among them.
 #include "PluginFixture.h"
 #include "PresetIndexer.h"
+#include "TemporaryHome.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,20 +34,7 @@ void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 // A home folder of its own for each test, so that the user preset folder is the test's.
 class PresetDiscovery : public ::testing::Test {
 protected:
-   void SetUp() override {
-      const char* previous = std::getenv("HOME");
-      previousHome = previous ? previous : "";
-      home = fs::temp_directory_path() / ("scorchwire-discovery-" + std::to_string(::getpid()));
-      fs::remove_all(home);
-      fs::create_directories(home);
-      ::setenv("HOME", home.c_str(), 1);
-   }
-   void TearDown() override {
-      ::setenv("HOME", previousHome.c_str(), 1);
-      fs::remove_all(home);
-   }
-
-   fs::path userPresets() const { return home / ".tonequarry/Scorchwire/Presets"; }
+   fs::path userPresets() const { return home.userPresets(); }
 
    const host::PresetIndexer::Provider& crawl() {
       std::string error;
@@ -64,8 +51,7 @@ protected:
       return byPath;
    }
 
-   std::string previousHome;
-   fs::path home;
+   TemporaryHome home{"discovery"};
    host::PresetIndexer indexer;
 };
 
