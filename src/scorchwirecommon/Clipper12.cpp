@@ -186,12 +186,15 @@ template <> struct Lanes<DoublePair> {
    void storeScratch(int k, int i, DoublePair v) const { _mm_store_pd(&c[0]->scratch[k][2 * i], v.v); }
 };
 
-template <typename T> T highPass3(T& s0, T& s1, T& s2, T a, T x) {
-   s0 = s0 + a * (x - s0);
+// Three one-pole low-passes s += a (x - s), each subtracted from what it filters. Each memory is
+// updated as s (1 - a) + a x: a product and a sum on the chain from one sample to the next
+// instead of a difference, a product and a sum.
+template <typename T> T highPass3(T& s0, T& s1, T& s2, T a, T oneMinusA, T x) {
+   s0 = s0 * oneMinusA + a * x;
    T r = x - s0;
-   s1 = s1 + a * (r - s1);
+   s1 = s1 * oneMinusA + a * r;
    r = r - s1;
-   s2 = s2 + a * (r - s2);
+   s2 = s2 * oneMinusA + a * r;
    r = r - s2;
    return limitUnit(r);
 }
@@ -200,10 +203,11 @@ template <typename T> void runClipStage(const Lanes<T>& lanes, T a, T gain, T cl
    T s0 = lanes.get(CLIPPER12_FIELD(highPass.s[0]));
    T s1 = lanes.get(CLIPPER12_FIELD(highPass.s[1]));
    T s2 = lanes.get(CLIPPER12_FIELD(highPass.s[2]));
+   const T oneMinusA = T(1.0) - a;
    for (int i = 0; i < n; ++i) {
       // f32(high-pass) * gain and v * clip gain are single-precision products; a product of two
       // floats is exact in double, so rounding it once to float gives the float product.
-      T v = toFloat(toFloat(highPass3(s0, s1, s2, a, lanes.load(i))) * gain);
+      T v = toFloat(toFloat(highPass3(s0, s1, s2, a, oneMinusA, lanes.load(i))) * gain);
       v = limitClip(v);
       lanes.store(i, v * clipGain);
    }
@@ -222,7 +226,10 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
    // output network up to the gain element's input, the gain element over the block, the output.
    // Each pass is a shorter chain of dependent operations than one loop would be, so the processor
    // overlaps more samples, and the lookups run several values at once; every value is computed
-   // exactly as in a single loop.
+   // exactly as in a single loop. The recurrences through X1, V and R1 fold their constant
+   // products and subtract the term on the previous sample last, so each sample adds one product
+   // and one subtraction to its chain; against the products as first grouped this moves the
+   // output by at most a step of its single-precision value.
    for (int start = 0; start < n; start += Clipper12::kScratch) {
       const int m = n - start < Clipper12::kScratch ? n - start : Clipper12::kScratch;
       Lanes<T> block = lanes;
@@ -230,7 +237,7 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
          b += start;
       // One sample of the input network, K's glide given as rho and G.
       auto inputNetwork = [&](int i, T onePlusRho, T oneMinusRho, T G) {
-         const T x0 = block.load(i) - (T(cA) * X1 + T(cB) * X2) * T(cC);
+         const T x0 = (block.load(i) - T(cB * cC) * X2) - T(cA * cC) * X1;
          const T w = T(0.000829239653576842) * X1 + T(cD) * x0 + X2 * T(cE);
          O = (onePlusRho * w + W * oneMinusRho) * T(cG) + O * T(cH);
          const T L = T(cC) * w;
@@ -258,8 +265,8 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
       for (int i = 0; i < m; ++i) {
          const T G = block.loadScratch(2, i);
          const T H = T(-9.26800656732889e-10) * G;
-         const T Vn = block.loadScratch(0, i) - T(cI) * V - block.loadScratch(1, i);
-         const T R1n = (V * T(cJ) + T(cK) * Vn) * T(cL) - (T(cM) * R1 + T(cN) * R2) * T(cO);
+         const T Vn = (block.loadScratch(0, i) - block.loadScratch(1, i)) - T(cI) * V;
+         const T R1n = ((V * T(cJ * cL) + Vn * T(cK * cL)) - R2 * T(cN * cO)) - R1 * T(cM * cO);
          block.storeScratch(1, i, (H * R2 + (G * R1 * T(1.85360131346578e-09) + R1n * H)) * T(cP));
          V = Vn;
          R2 = R1;
