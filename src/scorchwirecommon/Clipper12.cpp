@@ -102,20 +102,19 @@ constexpr double kGlide = 0.007000000000000006; // 1 - 0.993: the step of the on
 // The stages are written once, for a lane type T: double runs one channel, DoublePair
 // (DoublePair.h) runs two channels side by side with exactly the same values per channel.
 
-// The value rounded to single precision (and widened back).
-double toFloat(double x) {
-   return static_cast<float>(x);
+// The clip stage after its high-pass, in single precision as it is defined (float, or two floats
+// in the low lanes of an SSE vector for DoublePair): the high-pass output r rounded to float and
+// limited to +-1 as IIR_doIIRhigh limits (NaN gives 1; limiting before or after the rounding gives
+// the same), times the gain, limited to +-0.8, times the clip gain.
+float clipSingle(double r, float gain, float clipGain) {
+   const float x = static_cast<float>(r);
+   const float v = (x < -1.0f ? -1.0f : (x < 1.0f ? x : 1.0f)) * gain;
+   return (v > 0.8f ? 0.8f : std::max(-0.8f, v)) * clipGain;
 }
-DoublePair toFloat(DoublePair x) {
-   return _mm_cvtps_pd(_mm_cvtpd_ps(x.v));
-}
-
-// -1 below -1, otherwise min(1, x), as IIR_doIIRhigh limits (NaN gives 1).
-double limitUnit(double x) {
-   return x < -1.0 ? -1.0 : (x < 1.0 ? x : 1.0);
-}
-DoublePair limitUnit(DoublePair x) {
-   return _mm_max_pd(_mm_min_pd(x.v, _mm_set1_pd(1.0)), _mm_set1_pd(-1.0));
+__m128 clipSingle(DoublePair r, __m128 gain, __m128 clipGain) {
+   const __m128 x = _mm_max_ps(_mm_min_ps(_mm_cvtpd_ps(r.v), _mm_set1_ps(1.0f)), _mm_set1_ps(-1.0f));
+   const __m128 v = _mm_mul_ps(x, gain);
+   return _mm_mul_ps(_mm_max_ps(_mm_min_ps(v, _mm_set1_ps(0.8f)), _mm_set1_ps(-0.8f)), clipGain);
 }
 
 // Whether the glide v = 0.993 v + increment stands still: its next value equals v in every lane.
@@ -127,14 +126,6 @@ bool glideSettled(double v, double increment) {
 bool glideSettled(DoublePair v, DoublePair increment) {
    const DoublePair next = DoublePair(0.993) * v + increment;
    return _mm_movemask_pd(_mm_cmpeq_pd(next.v, v.v)) == 3;
-}
-
-// 0.8 above 0.8, otherwise max(-0.8, v), in single-precision values.
-double limitClip(double v) {
-   return v > double{0.8f} ? double{0.8f} : std::max(double{-0.8f}, v);
-}
-DoublePair limitClip(DoublePair v) {
-   return _mm_max_pd(_mm_min_pd(v.v, _mm_set1_pd(double{0.8f})), _mm_set1_pd(double{-0.8f}));
 }
 
 // The diode pair's output with the sign of -d, copySign(|T1(|d| / (3 + |d|))|, -d), for every voltage
@@ -159,6 +150,7 @@ template <> struct Lanes<double> {
    template <typename Field> void set(Field field, double v) const { field(*c[0]) = v; }
    double load(int i) const { return buf[0][i]; }
    void store(int i, double v) const { buf[0][i] = static_cast<float>(v); }
+   void storeSingle(int i, float v) const { buf[0][i] = v; }
    double loadScratch(int k, int i) const { return c[0]->scratch[k][i]; }
    void storeScratch(int k, int i, double v) const { c[0]->scratch[k][i] = v; }
 };
@@ -176,10 +168,11 @@ template <> struct Lanes<DoublePair> {
       field(*c[1]) = v.lane1();
    }
    DoublePair load(int i) const { return DoublePair::of(buf[0][i], buf[1][i]); }
-   void store(int i, DoublePair v) const {
-      const __m128 narrowed = _mm_cvtpd_ps(v.v);
-      buf[0][i] = _mm_cvtss_f32(narrowed);
-      buf[1][i] = _mm_cvtss_f32(_mm_shuffle_ps(narrowed, narrowed, 1));
+   void store(int i, DoublePair v) const { storeSingle(i, _mm_cvtpd_ps(v.v)); }
+   // The two floats in the low lanes of v.
+   void storeSingle(int i, __m128 v) const {
+      buf[0][i] = _mm_cvtss_f32(v);
+      buf[1][i] = _mm_cvtss_f32(_mm_shuffle_ps(v, v, 1));
    }
    // Lane 0's processor lends its scratch space, two doubles per sample.
    DoublePair loadScratch(int k, int i) const { return _mm_load_pd(&c[0]->scratch[k][2 * i]); }
@@ -196,21 +189,18 @@ template <typename T> T highPass3(T& s0, T& s1, T& s2, T a, T oneMinusA, T x) {
    r = r - s1;
    s2 = s2 * oneMinusA + a * r;
    r = r - s2;
-   return limitUnit(r);
+   return r;
 }
 
-template <typename T> void runClipStage(const Lanes<T>& lanes, T a, T gain, T clipGain, int n) {
+// The clip stage; Single is the lanes' single-precision type (see clipSingle).
+template <typename T, typename Single>
+void runClipStage(const Lanes<T>& lanes, T a, Single gain, Single clipGain, int n) {
    T s0 = lanes.get(CLIPPER12_FIELD(highPass.s[0]));
    T s1 = lanes.get(CLIPPER12_FIELD(highPass.s[1]));
    T s2 = lanes.get(CLIPPER12_FIELD(highPass.s[2]));
    const T oneMinusA = T(1.0) - a;
-   for (int i = 0; i < n; ++i) {
-      // f32(high-pass) * gain and v * clip gain are single-precision products; a product of two
-      // floats is exact in double, so rounding it once to float gives the float product.
-      T v = toFloat(toFloat(highPass3(s0, s1, s2, a, oneMinusA, lanes.load(i))) * gain);
-      v = limitClip(v);
-      lanes.store(i, v * clipGain);
-   }
+   for (int i = 0; i < n; ++i)
+      lanes.storeSingle(i, clipSingle(highPass3(s0, s1, s2, a, oneMinusA, lanes.load(i)), gain, clipGain));
    lanes.set(CLIPPER12_FIELD(highPass.s[0]), s0);
    lanes.set(CLIPPER12_FIELD(highPass.s[1]), s1);
    lanes.set(CLIPPER12_FIELD(highPass.s[2]), s2);
@@ -475,8 +465,7 @@ void Clipper12::process(float* buf, int n) {
 
 void Clipper12::processClipStage(float* buf, int n) {
    const ClipSettings s = beginClipStage();
-   runClipStage(Lanes<double>{{this}, {buf}}, s.a, static_cast<double>(s.gain), static_cast<double>(clipGain),
-                n);
+   runClipStage(Lanes<double>{{this}, {buf}}, s.a, s.gain, clipGain, n);
 }
 
 void Clipper12::processCircuitStage(float* buf, int n) {
@@ -488,8 +477,8 @@ void Clipper12::processPair(Clipper12& first, Clipper12& second, float* firstBuf
    const Lanes<DoublePair> lanes{{&first, &second}, {firstBuf, secondBuf}};
    const ClipSettings c0 = first.beginClipStage();
    const ClipSettings c1 = second.beginClipStage();
-   runClipStage(lanes, DoublePair::of(c0.a, c1.a), DoublePair::of(c0.gain, c1.gain),
-                DoublePair::of(first.clipGain, second.clipGain), n);
+   runClipStage(lanes, DoublePair::of(c0.a, c1.a), _mm_setr_ps(c0.gain, c1.gain, 0.0f, 0.0f),
+                _mm_setr_ps(first.clipGain, second.clipGain, 0.0f, 0.0f), n);
    const CircuitSettings s0 = first.beginCircuitStage();
    const CircuitSettings s1 = second.beginCircuitStage();
    runCircuitStage(lanes, DoublePair::of(s0.kInc, s1.kInc), DoublePair::of(s0.nInc, s1.nInc),
