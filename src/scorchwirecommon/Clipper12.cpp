@@ -219,48 +219,63 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
    // exactly as in a single loop. The recurrences through X1, V and R1 fold their constant
    // products and subtract the term on the previous sample last, so each sample adds one product
    // and one subtraction to its chain; against the products as first grouped this moves the
-   // output by at most a step of its single-precision value.
+   // output by at most a step of its single-precision value; so do the other constant products
+   // folded below.
    for (int start = 0; start < n; start += Clipper12::kScratch) {
       const int m = n - start < Clipper12::kScratch ? n - start : Clipper12::kScratch;
       Lanes<T> block = lanes;
       for (auto& b : block.buf)
          b += start;
-      // One sample of the input network, K's glide given as rho and G.
-      auto inputNetwork = [&](int i, T onePlusRho, T oneMinusRho, T G) {
+      // One sample of the input network, K's glide given as the weights (1 + rho) cG of w and
+      // (1 - rho) cG of the previous w.
+      auto inputNetwork = [&](int i, T wWeight, T previousWWeight) {
          const T x0 = (block.load(i) - T(cB * cC) * X2) - T(cA * cC) * X1;
          const T w = T(0.000829239653576842) * X1 + T(cD) * x0 + X2 * T(cE);
-         O = (onePlusRho * w + W * oneMinusRho) * T(cG) + O * T(cH);
+         O = (w * wWeight + W * previousWWeight) + O * T(cH);
          const T L = T(cC) * w;
          block.storeScratch(0, i, L);
          block.storeScratch(1, i, O - L);
-         block.storeScratch(2, i, G);
          X2 = X1;
          X1 = x0;
          W = w;
       };
-      if (glideSettled(K, kInc)) {
-         // K holds, and with it rho and G.
-         const T rho = (T(500000.0) * K + T(5700.0)) * T(cF);
-         const T G = T(0.75) * K + T(0.5);
-         for (int i = 0; i < m; ++i)
-            inputNetwork(i, T(1.0) + rho, T(1.0) - rho, G);
-      } else {
-         for (int i = 0; i < m; ++i) {
-            K = T(0.993) * K + kInc;
-            const T rho = (T(500000.0) * K + T(5700.0)) * T(cF);
-            inputNetwork(i, T(1.0) + rho, T(1.0) - rho, T(0.75) * K + T(0.5));
-         }
-      }
-      diodePairBlock(block.scratchRow(1), Lanes<T>::kCount * m);
-      for (int i = 0; i < m; ++i) {
-         const T G = block.loadScratch(2, i);
-         const T H = T(-9.26800656732889e-10) * G;
+      // One sample of the output network up to the gain element's input, z; with H = h G,
+      // z = (H R2 + G c R1 + H R1n) cP, taken as G ((R2 + R1n) h cP + R1 c cP).
+      auto outputNetwork = [&](int i, T G) {
          const T Vn = (block.loadScratch(0, i) - block.loadScratch(1, i)) - T(cI) * V;
          const T R1n = ((V * T(cJ * cL) + Vn * T(cK * cL)) - R2 * T(cN * cO)) - R1 * T(cM * cO);
-         block.storeScratch(1, i, (H * R2 + (G * R1 * T(1.85360131346578e-09) + R1n * H)) * T(cP));
+         const T z = G * ((R2 + R1n) * T(-9.26800656732889e-10 * cP) + R1 * T(1.85360131346578e-09 * cP));
+         block.storeScratch(1, i, z);
          V = Vn;
          R2 = R1;
          R1 = R1n;
+      };
+      auto weightsOf = [](T k, T& wWeight, T& previousWWeight) {
+         const T rho = (T(500000.0) * k + T(5700.0)) * T(cF);
+         wWeight = (T(1.0) + rho) * T(cG);
+         previousWWeight = (T(1.0) - rho) * T(cG);
+      };
+      auto gainOf = [](T k) { return T(0.75) * k + T(0.5); };
+      T wWeight, previousWWeight;
+      if (glideSettled(K, kInc)) {
+         // K holds, and with it rho and G.
+         weightsOf(K, wWeight, previousWWeight);
+         for (int i = 0; i < m; ++i)
+            inputNetwork(i, wWeight, previousWWeight);
+         diodePairBlock(block.scratchRow(1), Lanes<T>::kCount * m);
+         const T G = gainOf(K);
+         for (int i = 0; i < m; ++i)
+            outputNetwork(i, G);
+      } else {
+         for (int i = 0; i < m; ++i) {
+            K = T(0.993) * K + kInc;
+            weightsOf(K, wWeight, previousWWeight);
+            inputNetwork(i, wWeight, previousWWeight);
+            block.storeScratch(2, i, gainOf(K));
+         }
+         diodePairBlock(block.scratchRow(1), Lanes<T>::kCount * m);
+         for (int i = 0; i < m; ++i)
+            outputNetwork(i, block.loadScratch(2, i));
       }
       gainElementBlock(block.scratchRow(1), Lanes<T>::kCount * m);
       if (glideSettled(N, nInc) && glideSettled(P, pInc)) {
@@ -268,10 +283,10 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
          const T e = T(kE) * N;
          const T invD = T(1.0) / ((T(kE) - e) * T(44100.0) + T(kD));
          const T feedback = ((e - T(kE)) * T(44100.0) + T(kD)) * invD;
-         const T outputScale = P * invD;
+         const T outputScale = P * invD * T(kD);
          for (int i = 0; i < m; ++i) {
             const T Un = block.loadScratch(1, i) - feedback * U;
-            block.store(i, (U + Un) * outputScale * T(kD));
+            block.store(i, (U + Un) * outputScale);
             U = Un;
          }
          continue;
