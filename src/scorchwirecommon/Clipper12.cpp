@@ -334,66 +334,58 @@ double Clipper12::gainElement(double z) {
 namespace {
 
 #ifdef __AVX2__
-// Each interpolation interval of a table as the pair (values[k], values[k + 1]), for k up to
-// count - 2, so that one 64-bit gather fetches both neighbours of a lane.
+// A table's interpolation intervals as pairs of neighbours, so that one 64-bit gather fetches
+// both ends of a lane's interval: pair k + 1 is (values[k], values[k + 1]) for k up to count - 2,
+// and the ends hold, pair 0 being (values[0], values[0]) and pair count (last, last). A lookup
+// clamps its position f to [-1, count - 1] (NaN to -1) and reads pair trunc(f) + 1 at fraction
+// f - trunc(f): at the clamps the fraction is 0 and the held value comes out exactly, as the
+// scalar lookup's early returns give it.
+constexpr int kPairsPerTable = 101;
 struct NeighbourPairs {
-   alignas(8) float v[2 * 2 * 99];
+   alignas(8) float v[2 * 2 * kPairsPerTable];
 };
 static_assert(T1.count == 100 && T2pos.count == 100 && T2neg.count == 100);
 
-// The intervals of `first` at pair indexes 0..98, then those of `second` (if any) at 99..197.
+// The pairs of `first`, then those of `second` (if any) from pair kPairsPerTable on.
 constexpr NeighbourPairs neighbourPairs(const CircuitTable& first, const CircuitTable* second) {
    NeighbourPairs p{};
-   for (int k = 0; k < 99; ++k) {
-      p.v[2 * k] = first.values[k];
-      p.v[2 * k + 1] = first.values[k + 1];
-      if (second != nullptr) {
-         p.v[2 * (99 + k)] = second->values[k];
-         p.v[2 * (99 + k) + 1] = second->values[k + 1];
+   const CircuitTable* tables[2] = {&first, second};
+   for (int t = 0; t < 2 && tables[t] != nullptr; ++t) {
+      float* pairs = p.v + 2 * kPairsPerTable * t;
+      const float* values = tables[t]->values;
+      for (int k = -1; k < 100; ++k) {
+         pairs[2 * (k + 1)] = values[k < 0 ? 0 : k];
+         pairs[2 * (k + 1) + 1] = values[k < 0 ? 0 : (k < 99 ? k + 1 : 99)];
       }
    }
    return p;
 }
 
 constexpr NeighbourPairs T1Pairs = neighbourPairs(T1, nullptr);
-// The gain element's two sides: T2neg's intervals, then T2pos's.
+// The gain element's two sides: T2neg's pairs, then T2pos's.
 constexpr NeighbourPairs T2Pairs = neighbourPairs(T2neg, &T2pos);
-constexpr int kT2posPairs = 99;
 
-// The lower and upper neighbours of four lanes from their pair indexes.
-[[gnu::always_inline]] inline void gatherNeighbours(const NeighbourPairs& pairs, __m128i pairIndex,
-                                                    __m256d& below, __m256d& above) {
-   // The masked form with every lane set: the plain one starts from an undefined vector, which
+// LookupTable::lookup of four values at once, the lanes' pairs starting at pair index `base`
+// (per lane, to pick one of several tables); the same operations lane by lane. Forced inline: as a
+// call it set its table constants up again for every four values.
+[[gnu::always_inline]] inline __m256d lookup4(const CircuitTable& t, const NeighbourPairs& pairs,
+                                              __m128i base, __m256d v) {
+   const __m256d f = _mm256_mul_pd(_mm256_sub_pd(v, _mm256_set1_pd(t.xmin)), _mm256_set1_pd(t.scale));
+   const __m256d clamped = _mm256_min_pd(_mm256_max_pd(f, _mm256_set1_pd(-1.0)), _mm256_set1_pd(t.count - 1));
+   const __m128i index = _mm256_cvttpd_epi32(clamped);
+   // The masked gather with every lane set: the plain one starts from an undefined vector, which
    // GCC 12 reports as used uninitialised.
    const __m256d both =
-       _mm256_mask_i32gather_pd(_mm256_setzero_pd(), reinterpret_cast<const double*>(pairs.v), pairIndex,
+       _mm256_mask_i32gather_pd(_mm256_setzero_pd(), reinterpret_cast<const double*>(pairs.v),
+                                _mm_add_epi32(_mm_add_epi32(index, _mm_set1_epi32(1)), base),
                                 _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), 8);
    const __m256 sorted =
        _mm256_permutevar8x32_ps(_mm256_castpd_ps(both), _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
-   below = _mm256_cvtps_pd(_mm256_castps256_ps128(sorted));
-   above = _mm256_cvtps_pd(_mm256_extractf128_ps(sorted, 1));
-}
-
-// LookupTable::lookup of four values at once: the same operations lane by lane, the neighbours
-// gathered from the table's pairs starting at pair index `base` (per lane), the held ends
-// (`first`, `lastValue` per lane) blended in where the scalar lookup returns early. Forced inline:
-// as a call it set its table constants up again for every four values.
-[[gnu::always_inline]] inline __m256d lookup4(const CircuitTable& t, const NeighbourPairs& pairs,
-                                              __m128i base, __m256d first, __m256d lastValue, __m256d v) {
-   const __m256d f = _mm256_mul_pd(_mm256_sub_pd(v, _mm256_set1_pd(t.xmin)), _mm256_set1_pd(t.scale));
-   const __m256d last = _mm256_set1_pd(t.count - 1);
-   // Indexes of the lanes that interpolate; the others (NaN included) read entry 0 and are replaced.
-   const __m256d clamped = _mm256_min_pd(_mm256_max_pd(f, _mm256_setzero_pd()), _mm256_set1_pd(t.count - 2));
-   const __m128i index = _mm256_cvttpd_epi32(clamped);
-   __m256d below, above;
-   gatherNeighbours(pairs, _mm_add_epi32(index, base), below, above);
-   const __m256d frac = _mm256_sub_pd(f, _mm256_cvtepi32_pd(index));
-   const __m256d y = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(1.0), frac), below),
-                                   _mm256_mul_pd(frac, above));
-   const __m256d inside = _mm256_cmp_pd(f, _mm256_set1_pd(-1.0), _CMP_GT_OQ);
-   const __m256d atTop = _mm256_cmp_pd(f, last, _CMP_GE_OQ);
-   const __m256d r = _mm256_blendv_pd(first, y, inside);
-   return _mm256_blendv_pd(r, lastValue, atTop);
+   const __m256d below = _mm256_cvtps_pd(_mm256_castps256_ps128(sorted));
+   const __m256d above = _mm256_cvtps_pd(_mm256_extractf128_ps(sorted, 1));
+   const __m256d frac = _mm256_sub_pd(clamped, _mm256_cvtepi32_pd(index));
+   return _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(1.0), frac), below),
+                        _mm256_mul_pd(frac, above));
 }
 
 // The gain element's tables share one grid, so a lane's lookup can read either from the same index.
@@ -410,9 +402,8 @@ void diodePairBlock(double* v, int count) {
    for (; i + 4 <= count; i += 4) {
       const __m256d d = _mm256_loadu_pd(v + i);
       const __m256d a = absolute4(d);
-      const __m256d y = lookup4(T1, T1Pairs, _mm_setzero_si128(), _mm256_set1_pd(T1.values[0]),
-                                _mm256_set1_pd(T1.values[T1.count - 1]),
-                                _mm256_div_pd(a, _mm256_add_pd(_mm256_set1_pd(3.0), a)));
+      const __m256d y =
+          lookup4(T1, T1Pairs, _mm_setzero_si128(), _mm256_div_pd(a, _mm256_add_pd(_mm256_set1_pd(3.0), a)));
       // |y| with the sign of -d
       const __m256d signBit = _mm256_set1_pd(-0.0);
       _mm256_storeu_pd(v + i, _mm256_or_pd(absolute4(y), _mm256_andnot_pd(d, signBit)));
@@ -428,15 +419,10 @@ void gainElementBlock(double* v, int count) {
    for (; i + 4 <= count; i += 4) {
       const __m256d z = _mm256_loadu_pd(v + i);
       const __m256d positive = _mm256_cmp_pd(z, _mm256_setzero_pd(), _CMP_GE_OQ);
-      const __m256d negated = _mm256_xor_pd(z, _mm256_set1_pd(-0.0));
-      // T2pos(z) where z >= 0, -T2neg(-z) elsewhere (NaN included).
-      const __m128i base = _mm256_cvttpd_epi32(_mm256_and_pd(positive, _mm256_set1_pd(kT2posPairs)));
-      const __m256d first =
-          _mm256_blendv_pd(_mm256_set1_pd(T2neg.values[0]), _mm256_set1_pd(T2pos.values[0]), positive);
-      const __m256d lastValue = _mm256_blendv_pd(_mm256_set1_pd(T2neg.values[T2neg.count - 1]),
-                                                 _mm256_set1_pd(T2pos.values[T2pos.count - 1]), positive);
-      const __m256d y =
-          lookup4(T2pos, T2Pairs, base, first, lastValue, _mm256_blendv_pd(negated, z, positive));
+      // T2pos(z) where z >= 0, -T2neg(-z) elsewhere (NaN included); |z| is z or -z accordingly
+      // (-0 reads T2pos at 0 either way, NaN stays NaN).
+      const __m128i base = _mm256_cvttpd_epi32(_mm256_and_pd(positive, _mm256_set1_pd(kPairsPerTable)));
+      const __m256d y = lookup4(T2pos, T2Pairs, base, absolute4(z));
       const __m256d sign = _mm256_andnot_pd(positive, _mm256_set1_pd(-0.0));
       _mm256_storeu_pd(v + i, _mm256_xor_pd(y, sign));
    }
