@@ -334,55 +334,49 @@ double Clipper12::gainElement(double z) {
 namespace {
 
 #ifdef __AVX2__
-// A table's interpolation intervals as pairs of neighbours, so that one 64-bit gather fetches
-// both ends of a lane's interval: pair k + 1 is (values[k], values[k + 1]) for k up to count - 2,
-// and the ends hold, pair 0 being (values[0], values[0]) and pair count (last, last). A lookup
-// clamps its position f to [-1, count - 1] (NaN to -1) and reads pair trunc(f) + 1 at fraction
-// f - trunc(f): at the clamps the fraction is 0 and the held value comes out exactly, as the
-// scalar lookup's early returns give it.
-constexpr int kPairsPerTable = 101;
-struct NeighbourPairs {
-   alignas(8) float v[2 * 2 * kPairsPerTable];
+// A table's values in double precision with each end repeated, (values[0], values[0], values[1],
+// ..., values[99], values[99]), so that a lane's two neighbours are one gather each, without
+// conversions. A lookup clamps its position f to [-1, count - 1] (NaN to -1) and reads entries
+// trunc(f) + 1 and trunc(f) + 2 at fraction f - trunc(f): at the clamps both entries are the held
+// value and the fraction is 0, so it comes out exactly, as the scalar lookup's early returns give it.
+constexpr int kPaddedEntries = 102;
+struct PaddedTable {
+   double v[2 * kPaddedEntries];
 };
 static_assert(T1.count == 100 && T2pos.count == 100 && T2neg.count == 100);
 
-// The pairs of `first`, then those of `second` (if any) from pair kPairsPerTable on.
-constexpr NeighbourPairs neighbourPairs(const CircuitTable& first, const CircuitTable* second) {
-   NeighbourPairs p{};
+// The entries of `first`, then those of `second` (if any) from entry kPaddedEntries on.
+constexpr PaddedTable paddedTable(const CircuitTable& first, const CircuitTable* second) {
+   PaddedTable p{};
    const CircuitTable* tables[2] = {&first, second};
-   for (int t = 0; t < 2 && tables[t] != nullptr; ++t) {
-      float* pairs = p.v + 2 * kPairsPerTable * t;
-      const float* values = tables[t]->values;
-      for (int k = -1; k < 100; ++k) {
-         pairs[2 * (k + 1)] = values[k < 0 ? 0 : k];
-         pairs[2 * (k + 1) + 1] = values[k < 0 ? 0 : (k < 99 ? k + 1 : 99)];
-      }
-   }
+   for (int t = 0; t < 2 && tables[t] != nullptr; ++t)
+      for (int k = 0; k < kPaddedEntries; ++k)
+         p.v[kPaddedEntries * t + k] = tables[t]->values[std::clamp(k - 1, 0, 99)];
    return p;
 }
 
-constexpr NeighbourPairs T1Pairs = neighbourPairs(T1, nullptr);
-// The gain element's two sides: T2neg's pairs, then T2pos's.
-constexpr NeighbourPairs T2Pairs = neighbourPairs(T2neg, &T2pos);
+constexpr PaddedTable T1Padded = paddedTable(T1, nullptr);
+// The gain element's two sides: T2neg's entries, then T2pos's.
+constexpr PaddedTable T2Padded = paddedTable(T2neg, &T2pos);
 
-// LookupTable::lookup of four values at once, the lanes' pairs starting at pair index `base`
-// (per lane, to pick one of several tables); the same operations lane by lane. Forced inline: as a
-// call it set its table constants up again for every four values.
-[[gnu::always_inline]] inline __m256d lookup4(const CircuitTable& t, const NeighbourPairs& pairs,
-                                              __m128i base, __m256d v) {
+// Four lanes of a padded table. The masked gather with every lane set: the plain one starts from
+// an undefined vector, which GCC 12 reports as used uninitialised.
+[[gnu::always_inline]] inline __m256d gather4(const double* entries, __m128i index) {
+   return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), entries, index,
+                                   _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), 8);
+}
+
+// LookupTable::lookup of four values at once, the lanes' entries starting at `base` (per lane, to
+// pick one of several tables); the same operations lane by lane. Forced inline: as a call it set
+// its table constants up again for every four values.
+[[gnu::always_inline]] inline __m256d lookup4(const CircuitTable& t, const PaddedTable& padded, __m128i base,
+                                              __m256d v) {
    const __m256d f = _mm256_mul_pd(_mm256_sub_pd(v, _mm256_set1_pd(t.xmin)), _mm256_set1_pd(t.scale));
    const __m256d clamped = _mm256_min_pd(_mm256_max_pd(f, _mm256_set1_pd(-1.0)), _mm256_set1_pd(t.count - 1));
    const __m128i index = _mm256_cvttpd_epi32(clamped);
-   // The masked gather with every lane set: the plain one starts from an undefined vector, which
-   // GCC 12 reports as used uninitialised.
-   const __m256d both =
-       _mm256_mask_i32gather_pd(_mm256_setzero_pd(), reinterpret_cast<const double*>(pairs.v),
-                                _mm_add_epi32(_mm_add_epi32(index, _mm_set1_epi32(1)), base),
-                                _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), 8);
-   const __m256 sorted =
-       _mm256_permutevar8x32_ps(_mm256_castpd_ps(both), _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
-   const __m256d below = _mm256_cvtps_pd(_mm256_castps256_ps128(sorted));
-   const __m256d above = _mm256_cvtps_pd(_mm256_extractf128_ps(sorted, 1));
+   const __m128i entry = _mm_add_epi32(index, base);
+   const __m256d below = gather4(padded.v + 1, entry);
+   const __m256d above = gather4(padded.v + 2, entry);
    const __m256d frac = _mm256_sub_pd(clamped, _mm256_cvtepi32_pd(index));
    return _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(1.0), frac), below),
                         _mm256_mul_pd(frac, above));
@@ -403,7 +397,7 @@ void diodePairBlock(double* v, int count) {
       const __m256d d = _mm256_loadu_pd(v + i);
       const __m256d a = absolute4(d);
       const __m256d y =
-          lookup4(T1, T1Pairs, _mm_setzero_si128(), _mm256_div_pd(a, _mm256_add_pd(_mm256_set1_pd(3.0), a)));
+          lookup4(T1, T1Padded, _mm_setzero_si128(), _mm256_div_pd(a, _mm256_add_pd(_mm256_set1_pd(3.0), a)));
       // |y| with the sign of -d
       const __m256d signBit = _mm256_set1_pd(-0.0);
       _mm256_storeu_pd(v + i, _mm256_or_pd(absolute4(y), _mm256_andnot_pd(d, signBit)));
@@ -421,8 +415,8 @@ void gainElementBlock(double* v, int count) {
       const __m256d positive = _mm256_cmp_pd(z, _mm256_setzero_pd(), _CMP_GE_OQ);
       // T2pos(z) where z >= 0, -T2neg(-z) elsewhere (NaN included); |z| is z or -z accordingly
       // (-0 reads T2pos at 0 either way, NaN stays NaN).
-      const __m128i base = _mm256_cvttpd_epi32(_mm256_and_pd(positive, _mm256_set1_pd(kPairsPerTable)));
-      const __m256d y = lookup4(T2pos, T2Pairs, base, absolute4(z));
+      const __m128i base = _mm256_cvttpd_epi32(_mm256_and_pd(positive, _mm256_set1_pd(kPaddedEntries)));
+      const __m256d y = lookup4(T2pos, T2Padded, base, absolute4(z));
       const __m256d sign = _mm256_andnot_pd(positive, _mm256_set1_pd(-0.0));
       _mm256_storeu_pd(v + i, _mm256_xor_pd(y, sign));
    }
