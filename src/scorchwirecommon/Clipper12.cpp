@@ -103,17 +103,17 @@ constexpr double kGlide = 0.007000000000000006; // 1 - 0.993: the step of the on
 // (DoublePair.h) runs two channels side by side with exactly the same values per channel.
 
 // The clip stage after its high-pass, in single precision as it is defined (float, or two floats
-// in the low lanes of an SSE vector for DoublePair): the high-pass output r rounded to float and
-// limited to +-1 as IIR_doIIRhigh limits (NaN gives 1; limiting before or after the rounding gives
-// the same), times the gain, limited to +-0.8, times the clip gain.
+// in the low lanes of an SSE vector for DoublePair): the high-pass output r rounded to float,
+// times the gain, limited to +-0.8, times the clip gain. The stage also limits r to +-1 before the
+// gain, as IIR_doIIRhigh limits, but the gain is at least 4: whatever that limit would change
+// lands beyond +-0.8 either way, and NaN gives 0.8 either way.
 float clipSingle(double r, float gain, float clipGain) {
-   const float x = static_cast<float>(r);
-   const float v = (x < -1.0f ? -1.0f : (x < 1.0f ? x : 1.0f)) * gain;
-   return (v > 0.8f ? 0.8f : std::max(-0.8f, v)) * clipGain;
+   const float v = static_cast<float>(r) * gain;
+   return (v < 0.8f ? (v > -0.8f ? v : -0.8f) : 0.8f) * clipGain;
 }
 __m128 clipSingle(DoublePair r, __m128 gain, __m128 clipGain) {
-   const __m128 x = _mm_max_ps(_mm_min_ps(_mm_cvtpd_ps(r.v), _mm_set1_ps(1.0f)), _mm_set1_ps(-1.0f));
-   const __m128 v = _mm_mul_ps(x, gain);
+   const __m128 v = _mm_mul_ps(_mm_cvtpd_ps(r.v), gain);
+   // min gives its second operand, 0.8, for NaN.
    return _mm_mul_ps(_mm_max_ps(_mm_min_ps(v, _mm_set1_ps(0.8f)), _mm_set1_ps(-0.8f)), clipGain);
 }
 
