@@ -133,7 +133,11 @@ bool glideSettled(DoublePair v, DoublePair increment) {
 // runs four values per step with the very operations of the scalar lookups, so both give the same
 // values.
 void diodePairBlock(double* v, int count);
-void gainElementBlock(double* v, int count);
+[[gnu::always_inline]] inline void gainElementBlock(double* v, int count);
+
+// Samples per group of gain element lookups in the output pass (see runCircuitStage): sixteen
+// ran fastest against four to sixty-four.
+constexpr int kGainGroup = 16;
 
 // Channels of one run: the processors, their buffers, and how a lane type reads and writes them.
 template <typename T> struct Lanes;
@@ -213,7 +217,7 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
      R1 = lanes.get(CLIPPER12_FIELD(R1)), R2 = lanes.get(CLIPPER12_FIELD(R2)),
      U = lanes.get(CLIPPER12_FIELD(U)), P = lanes.get(CLIPPER12_FIELD(P));
    // Passes over up to kScratch samples: the input network, the diode pair over the block, the
-   // output network up to the gain element's input, the gain element over the block, the output.
+   // output network up to the gain element's input, the output with the gain element.
    // Each pass is a shorter chain of dependent operations than one loop would be, so the processor
    // overlaps more samples, and the lookups run several values at once; every value is computed
    // exactly as in a single loop. The recurrences through X1, V and R1 fold their constant
@@ -277,21 +281,31 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
          for (int i = 0; i < m; ++i)
             outputNetwork(i, block.loadScratch(2, i));
       }
-      gainElementBlock(block.scratchRow(1), Lanes<T>::kCount * m);
+      // The output, sample by sample, the gain element looked up a group of samples at a time
+      // just before: the output's chain leaves the execution units idle enough that the next
+      // group's lookups run alongside it, instead of in a pass of their own.
+      auto outputPass = [&](auto outputSample) {
+         for (int g = 0; g < m; g += kGainGroup) {
+            const int end = std::min(m, g + kGainGroup);
+            gainElementBlock(block.scratchRow(1) + Lanes<T>::kCount * g, Lanes<T>::kCount * (end - g));
+            for (int i = g; i < end; ++i)
+               outputSample(i);
+         }
+      };
       if (glideSettled(N, nInc) && glideSettled(P, pInc)) {
          // N and P hold, so the divisor and both factors built on it hold for the whole pass.
          const T e = T(kE) * N;
          const T invD = T(1.0) / ((T(kE) - e) * T(44100.0) + T(kD));
          const T feedback = ((e - T(kE)) * T(44100.0) + T(kD)) * invD;
          const T outputScale = P * invD * T(kD);
-         for (int i = 0; i < m; ++i) {
+         outputPass([&](int i) {
             const T Un = block.loadScratch(1, i) - feedback * U;
             block.store(i, (U + Un) * outputScale);
             U = Un;
-         }
+         });
          continue;
       }
-      for (int i = 0; i < m; ++i) {
+      outputPass([&](int i) {
          N = T(0.993) * N + nInc;
          const T e = T(kE) * N;
          const T D = (T(kE) - e) * T(44100.0) + T(kD);
@@ -302,7 +316,7 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
          P = T(0.993) * P + pInc;
          block.store(i, (U + Un) * (P * invD) * T(kD));
          U = Un;
-      }
+      });
    }
    lanes.set(CLIPPER12_FIELD(N), N);
    lanes.set(CLIPPER12_FIELD(K), K);
@@ -407,7 +421,7 @@ void diodePairBlock(double* v, int count) {
       v[i] = std::copysign(std::fabs(Clipper12::diodePair(v[i])), -v[i]);
 }
 
-void gainElementBlock(double* v, int count) {
+[[gnu::always_inline]] inline void gainElementBlock(double* v, int count) {
    int i = 0;
 #ifdef __AVX2__
    for (; i + 4 <= count; i += 4) {
