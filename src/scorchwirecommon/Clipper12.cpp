@@ -102,20 +102,19 @@ constexpr double kGlide = 0.007000000000000006; // 1 - 0.993: the step of the on
 // The stages are written once, for a lane type T: double runs one channel, DoublePair
 // (DoublePair.h) runs two channels side by side with exactly the same values per channel.
 
-// The value rounded to single precision (and widened back).
-double toFloat(double x) {
-   return static_cast<float>(x);
+// The clip stage after its high-pass, in single precision as it is defined (float, or two floats
+// in the low lanes of an SSE vector for DoublePair): the high-pass output r rounded to float,
+// times the gain, limited to +-0.8, times the clip gain. The stage also limits r to +-1 before the
+// gain, as IIR_doIIRhigh limits, but the gain is at least 4: whatever that limit would change
+// lands beyond +-0.8 either way, and NaN gives 0.8 either way.
+float clipSingle(double r, float gain, float clipGain) {
+   const float v = static_cast<float>(r) * gain;
+   return (v < 0.8f ? (v > -0.8f ? v : -0.8f) : 0.8f) * clipGain;
 }
-DoublePair toFloat(DoublePair x) {
-   return _mm_cvtps_pd(_mm_cvtpd_ps(x.v));
-}
-
-// -1 below -1, otherwise min(1, x), as IIR_doIIRhigh limits (NaN gives 1).
-double limitUnit(double x) {
-   return x < -1.0 ? -1.0 : (x < 1.0 ? x : 1.0);
-}
-DoublePair limitUnit(DoublePair x) {
-   return _mm_max_pd(_mm_min_pd(x.v, _mm_set1_pd(1.0)), _mm_set1_pd(-1.0));
+__m128 clipSingle(DoublePair r, __m128 gain, __m128 clipGain) {
+   const __m128 v = _mm_mul_ps(_mm_cvtpd_ps(r.v), gain);
+   // min gives its second operand, 0.8, for NaN.
+   return _mm_mul_ps(_mm_max_ps(_mm_min_ps(v, _mm_set1_ps(0.8f)), _mm_set1_ps(-0.8f)), clipGain);
 }
 
 // Whether the glide v = 0.993 v + increment stands still: its next value equals v in every lane.
@@ -129,20 +128,16 @@ bool glideSettled(DoublePair v, DoublePair increment) {
    return _mm_movemask_pd(_mm_cmpeq_pd(next.v, v.v)) == 3;
 }
 
-// 0.8 above 0.8, otherwise max(-0.8, v), in single-precision values.
-double limitClip(double v) {
-   return v > double{0.8f} ? double{0.8f} : std::max(double{-0.8f}, v);
-}
-DoublePair limitClip(DoublePair v) {
-   return _mm_max_pd(_mm_min_pd(v.v, _mm_set1_pd(double{0.8f})), _mm_set1_pd(double{-0.8f}));
-}
-
 // The diode pair's output with the sign of -d, copySign(|T1(|d| / (3 + |d|))|, -d), for every voltage
 // d of a block, in place; and the gain element for every value of a block, in place. The AVX2 build
 // runs four values per step with the very operations of the scalar lookups, so both give the same
 // values.
 void diodePairBlock(double* v, int count);
-void gainElementBlock(double* v, int count);
+[[gnu::always_inline]] inline void gainElementBlock(double* v, int count);
+
+// Samples per group of gain element lookups in the output pass (see runCircuitStage): sixteen
+// ran fastest against four to sixty-four.
+constexpr int kGainGroup = 16;
 
 // Channels of one run: the processors, their buffers, and how a lane type reads and writes them.
 template <typename T> struct Lanes;
@@ -159,6 +154,7 @@ template <> struct Lanes<double> {
    template <typename Field> void set(Field field, double v) const { field(*c[0]) = v; }
    double load(int i) const { return buf[0][i]; }
    void store(int i, double v) const { buf[0][i] = static_cast<float>(v); }
+   void storeSingle(int i, float v) const { buf[0][i] = v; }
    double loadScratch(int k, int i) const { return c[0]->scratch[k][i]; }
    void storeScratch(int k, int i, double v) const { c[0]->scratch[k][i] = v; }
 };
@@ -176,37 +172,39 @@ template <> struct Lanes<DoublePair> {
       field(*c[1]) = v.lane1();
    }
    DoublePair load(int i) const { return DoublePair::of(buf[0][i], buf[1][i]); }
-   void store(int i, DoublePair v) const {
-      const __m128 narrowed = _mm_cvtpd_ps(v.v);
-      buf[0][i] = _mm_cvtss_f32(narrowed);
-      buf[1][i] = _mm_cvtss_f32(_mm_shuffle_ps(narrowed, narrowed, 1));
+   void store(int i, DoublePair v) const { storeSingle(i, _mm_cvtpd_ps(v.v)); }
+   // The two floats in the low lanes of v.
+   void storeSingle(int i, __m128 v) const {
+      buf[0][i] = _mm_cvtss_f32(v);
+      buf[1][i] = _mm_cvtss_f32(_mm_shuffle_ps(v, v, 1));
    }
    // Lane 0's processor lends its scratch space, two doubles per sample.
    DoublePair loadScratch(int k, int i) const { return _mm_load_pd(&c[0]->scratch[k][2 * i]); }
    void storeScratch(int k, int i, DoublePair v) const { _mm_store_pd(&c[0]->scratch[k][2 * i], v.v); }
 };
 
-template <typename T> T highPass3(T& s0, T& s1, T& s2, T a, T x) {
-   s0 = s0 + a * (x - s0);
+// Three one-pole low-passes s += a (x - s), each subtracted from what it filters. Each memory is
+// updated as s (1 - a) + a x: a product and a sum on the chain from one sample to the next
+// instead of a difference, a product and a sum.
+template <typename T> T highPass3(T& s0, T& s1, T& s2, T a, T oneMinusA, T x) {
+   s0 = s0 * oneMinusA + a * x;
    T r = x - s0;
-   s1 = s1 + a * (r - s1);
+   s1 = s1 * oneMinusA + a * r;
    r = r - s1;
-   s2 = s2 + a * (r - s2);
+   s2 = s2 * oneMinusA + a * r;
    r = r - s2;
-   return limitUnit(r);
+   return r;
 }
 
-template <typename T> void runClipStage(const Lanes<T>& lanes, T a, T gain, T clipGain, int n) {
+// The clip stage; Single is the lanes' single-precision type (see clipSingle).
+template <typename T, typename Single>
+void runClipStage(const Lanes<T>& lanes, T a, Single gain, Single clipGain, int n) {
    T s0 = lanes.get(CLIPPER12_FIELD(highPass.s[0]));
    T s1 = lanes.get(CLIPPER12_FIELD(highPass.s[1]));
    T s2 = lanes.get(CLIPPER12_FIELD(highPass.s[2]));
-   for (int i = 0; i < n; ++i) {
-      // f32(high-pass) * gain and v * clip gain are single-precision products; a product of two
-      // floats is exact in double, so rounding it once to float gives the float product.
-      T v = toFloat(toFloat(highPass3(s0, s1, s2, a, lanes.load(i))) * gain);
-      v = limitClip(v);
-      lanes.store(i, v * clipGain);
-   }
+   const T oneMinusA = T(1.0) - a;
+   for (int i = 0; i < n; ++i)
+      lanes.storeSingle(i, clipSingle(highPass3(s0, s1, s2, a, oneMinusA, lanes.load(i)), gain, clipGain));
    lanes.set(CLIPPER12_FIELD(highPass.s[0]), s0);
    lanes.set(CLIPPER12_FIELD(highPass.s[1]), s1);
    lanes.set(CLIPPER12_FIELD(highPass.s[2]), s2);
@@ -219,67 +217,95 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
      R1 = lanes.get(CLIPPER12_FIELD(R1)), R2 = lanes.get(CLIPPER12_FIELD(R2)),
      U = lanes.get(CLIPPER12_FIELD(U)), P = lanes.get(CLIPPER12_FIELD(P));
    // Passes over up to kScratch samples: the input network, the diode pair over the block, the
-   // output network up to the gain element's input, the gain element over the block, the output.
+   // output network up to the gain element's input, the output with the gain element.
    // Each pass is a shorter chain of dependent operations than one loop would be, so the processor
    // overlaps more samples, and the lookups run several values at once; every value is computed
-   // exactly as in a single loop.
+   // exactly as in a single loop. The recurrences through X1, V and R1 fold their constant
+   // products and subtract the term on the previous sample last, so each sample adds one product
+   // and one subtraction to its chain; against the products as first grouped this moves the
+   // output by at most a step of its single-precision value; so do the other constant products
+   // folded below.
    for (int start = 0; start < n; start += Clipper12::kScratch) {
       const int m = n - start < Clipper12::kScratch ? n - start : Clipper12::kScratch;
       Lanes<T> block = lanes;
       for (auto& b : block.buf)
          b += start;
-      // One sample of the input network, K's glide given as rho and G.
-      auto inputNetwork = [&](int i, T onePlusRho, T oneMinusRho, T G) {
-         const T x0 = block.load(i) - (T(cA) * X1 + T(cB) * X2) * T(cC);
+      // One sample of the input network, K's glide given as the weights (1 + rho) cG of w and
+      // (1 - rho) cG of the previous w.
+      auto inputNetwork = [&](int i, T wWeight, T previousWWeight) {
+         const T x0 = (block.load(i) - T(cB * cC) * X2) - T(cA * cC) * X1;
          const T w = T(0.000829239653576842) * X1 + T(cD) * x0 + X2 * T(cE);
-         O = (onePlusRho * w + W * oneMinusRho) * T(cG) + O * T(cH);
+         O = (w * wWeight + W * previousWWeight) + O * T(cH);
          const T L = T(cC) * w;
          block.storeScratch(0, i, L);
          block.storeScratch(1, i, O - L);
-         block.storeScratch(2, i, G);
          X2 = X1;
          X1 = x0;
          W = w;
       };
-      if (glideSettled(K, kInc)) {
-         // K holds, and with it rho and G.
-         const T rho = (T(500000.0) * K + T(5700.0)) * T(cF);
-         const T G = T(0.75) * K + T(0.5);
-         for (int i = 0; i < m; ++i)
-            inputNetwork(i, T(1.0) + rho, T(1.0) - rho, G);
-      } else {
-         for (int i = 0; i < m; ++i) {
-            K = T(0.993) * K + kInc;
-            const T rho = (T(500000.0) * K + T(5700.0)) * T(cF);
-            inputNetwork(i, T(1.0) + rho, T(1.0) - rho, T(0.75) * K + T(0.5));
-         }
-      }
-      diodePairBlock(block.scratchRow(1), Lanes<T>::kCount * m);
-      for (int i = 0; i < m; ++i) {
-         const T G = block.loadScratch(2, i);
-         const T H = T(-9.26800656732889e-10) * G;
-         const T Vn = block.loadScratch(0, i) - T(cI) * V - block.loadScratch(1, i);
-         const T R1n = (V * T(cJ) + T(cK) * Vn) * T(cL) - (T(cM) * R1 + T(cN) * R2) * T(cO);
-         block.storeScratch(1, i, (H * R2 + (G * R1 * T(1.85360131346578e-09) + R1n * H)) * T(cP));
+      // One sample of the output network up to the gain element's input, z; with H = h G,
+      // z = (H R2 + G c R1 + H R1n) cP, taken as G ((R2 + R1n) h cP + R1 c cP).
+      auto outputNetwork = [&](int i, T G) {
+         const T Vn = (block.loadScratch(0, i) - block.loadScratch(1, i)) - T(cI) * V;
+         const T R1n = ((V * T(cJ * cL) + Vn * T(cK * cL)) - R2 * T(cN * cO)) - R1 * T(cM * cO);
+         const T z = G * ((R2 + R1n) * T(-9.26800656732889e-10 * cP) + R1 * T(1.85360131346578e-09 * cP));
+         block.storeScratch(1, i, z);
          V = Vn;
          R2 = R1;
          R1 = R1n;
+      };
+      auto weightsOf = [](T k, T& wWeight, T& previousWWeight) {
+         const T rho = (T(500000.0) * k + T(5700.0)) * T(cF);
+         wWeight = (T(1.0) + rho) * T(cG);
+         previousWWeight = (T(1.0) - rho) * T(cG);
+      };
+      auto gainOf = [](T k) { return T(0.75) * k + T(0.5); };
+      T wWeight, previousWWeight;
+      if (glideSettled(K, kInc)) {
+         // K holds, and with it rho and G.
+         weightsOf(K, wWeight, previousWWeight);
+         for (int i = 0; i < m; ++i)
+            inputNetwork(i, wWeight, previousWWeight);
+         diodePairBlock(block.scratchRow(1), Lanes<T>::kCount * m);
+         const T G = gainOf(K);
+         for (int i = 0; i < m; ++i)
+            outputNetwork(i, G);
+      } else {
+         for (int i = 0; i < m; ++i) {
+            K = T(0.993) * K + kInc;
+            weightsOf(K, wWeight, previousWWeight);
+            inputNetwork(i, wWeight, previousWWeight);
+            block.storeScratch(2, i, gainOf(K));
+         }
+         diodePairBlock(block.scratchRow(1), Lanes<T>::kCount * m);
+         for (int i = 0; i < m; ++i)
+            outputNetwork(i, block.loadScratch(2, i));
       }
-      gainElementBlock(block.scratchRow(1), Lanes<T>::kCount * m);
+      // The output, sample by sample, the gain element looked up a group of samples at a time
+      // just before: the output's chain leaves the execution units idle enough that the next
+      // group's lookups run alongside it, instead of in a pass of their own.
+      auto outputPass = [&](auto outputSample) {
+         for (int g = 0; g < m; g += kGainGroup) {
+            const int end = std::min(m, g + kGainGroup);
+            gainElementBlock(block.scratchRow(1) + Lanes<T>::kCount * g, Lanes<T>::kCount * (end - g));
+            for (int i = g; i < end; ++i)
+               outputSample(i);
+         }
+      };
       if (glideSettled(N, nInc) && glideSettled(P, pInc)) {
          // N and P hold, so the divisor and both factors built on it hold for the whole pass.
          const T e = T(kE) * N;
          const T invD = T(1.0) / ((T(kE) - e) * T(44100.0) + T(kD));
          const T feedback = ((e - T(kE)) * T(44100.0) + T(kD)) * invD;
-         const T outputScale = P * invD;
-         for (int i = 0; i < m; ++i) {
+         const T outputScale = P * invD * T(kD);
+         outputPass([&](int i) {
             const T Un = block.loadScratch(1, i) - feedback * U;
-            block.store(i, (U + Un) * outputScale * T(kD));
+            block.store(i, (U + Un) * outputScale);
             U = Un;
-         }
+         });
          continue;
       }
-      for (int i = 0; i < m; ++i) {
+      outputPass([&](int i) {
          N = T(0.993) * N + nInc;
          const T e = T(kE) * N;
          const T D = (T(kE) - e) * T(44100.0) + T(kD);
@@ -290,7 +316,7 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
          P = T(0.993) * P + pInc;
          block.store(i, (U + Un) * (P * invD) * T(kD));
          U = Un;
-      }
+      });
    }
    lanes.set(CLIPPER12_FIELD(N), N);
    lanes.set(CLIPPER12_FIELD(K), K);
@@ -322,60 +348,56 @@ double Clipper12::gainElement(double z) {
 namespace {
 
 #ifdef __AVX2__
-// LookupTable::lookup of four values at once: the same operations lane by lane, the two
-// neighbours gathered, the held ends blended in where the scalar lookup returns early. Forced
-// inline: as a call it set its table constants up again for every four values.
-[[gnu::always_inline]] inline __m256d lookup4(const CircuitTable& t, __m256d v) {
+// A table's values in double precision with each end repeated, (values[0], values[0], values[1],
+// ..., values[99], values[99]), so that a lane's two neighbours are one gather each, without
+// conversions. A lookup clamps its position f to [-1, count - 1] (NaN to -1) and reads entries
+// trunc(f) + 1 and trunc(f) + 2 at fraction f - trunc(f): at the clamps both entries are the held
+// value and the fraction is 0, so it comes out exactly, as the scalar lookup's early returns give it.
+constexpr int kPaddedEntries = 102;
+struct PaddedTable {
+   double v[2 * kPaddedEntries];
+};
+static_assert(T1.count == 100 && T2pos.count == 100 && T2neg.count == 100);
+
+// The entries of `first`, then those of `second` (if any) from entry kPaddedEntries on.
+constexpr PaddedTable paddedTable(const CircuitTable& first, const CircuitTable* second) {
+   PaddedTable p{};
+   const CircuitTable* tables[2] = {&first, second};
+   for (int t = 0; t < 2 && tables[t] != nullptr; ++t)
+      for (int k = 0; k < kPaddedEntries; ++k)
+         p.v[kPaddedEntries * t + k] = tables[t]->values[std::clamp(k - 1, 0, 99)];
+   return p;
+}
+
+constexpr PaddedTable T1Padded = paddedTable(T1, nullptr);
+// The gain element's two sides: T2neg's entries, then T2pos's.
+constexpr PaddedTable T2Padded = paddedTable(T2neg, &T2pos);
+
+// Four lanes of a padded table. The masked gather with every lane set: the plain one starts from
+// an undefined vector, which GCC 12 reports as used uninitialised.
+[[gnu::always_inline]] inline __m256d gather4(const double* entries, __m128i index) {
+   return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), entries, index,
+                                   _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), 8);
+}
+
+// LookupTable::lookup of four values at once, the lanes' entries starting at `base` (per lane, to
+// pick one of several tables); the same operations lane by lane. Forced inline: as a call it set
+// its table constants up again for every four values.
+[[gnu::always_inline]] inline __m256d lookup4(const CircuitTable& t, const PaddedTable& padded, __m128i base,
+                                              __m256d v) {
    const __m256d f = _mm256_mul_pd(_mm256_sub_pd(v, _mm256_set1_pd(t.xmin)), _mm256_set1_pd(t.scale));
-   const __m256d last = _mm256_set1_pd(t.count - 1);
-   // Indexes of the lanes that interpolate; the others (NaN included) read entry 0 and are replaced.
-   const __m256d clamped = _mm256_min_pd(_mm256_max_pd(f, _mm256_setzero_pd()), _mm256_set1_pd(t.count - 2));
+   const __m256d clamped = _mm256_min_pd(_mm256_max_pd(f, _mm256_set1_pd(-1.0)), _mm256_set1_pd(t.count - 1));
    const __m128i index = _mm256_cvttpd_epi32(clamped);
-   const __m256d below = _mm256_cvtps_pd(_mm_i32gather_ps(t.values, index, 4));
-   const __m256d above = _mm256_cvtps_pd(_mm_i32gather_ps(t.values + 1, index, 4));
-   const __m256d frac = _mm256_sub_pd(f, _mm256_cvtepi32_pd(index));
-   const __m256d y = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(1.0), frac), below),
-                                   _mm256_mul_pd(frac, above));
-   const __m256d inside = _mm256_cmp_pd(f, _mm256_set1_pd(-1.0), _CMP_GT_OQ);
-   const __m256d atTop = _mm256_cmp_pd(f, last, _CMP_GE_OQ);
-   const __m256d r = _mm256_blendv_pd(_mm256_set1_pd(t.values[0]), y, inside);
-   return _mm256_blendv_pd(r, _mm256_set1_pd(t.values[t.count - 1]), atTop);
+   const __m128i entry = _mm_add_epi32(index, base);
+   const __m256d below = gather4(padded.v + 1, entry);
+   const __m256d above = gather4(padded.v + 2, entry);
+   const __m256d frac = _mm256_sub_pd(clamped, _mm256_cvtepi32_pd(index));
+   return _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(1.0), frac), below),
+                        _mm256_mul_pd(frac, above));
 }
 
 // The gain element's tables share one grid, so a lane's lookup can read either from the same index.
 static_assert(T2pos.xmin == T2neg.xmin && T2pos.scale == T2neg.scale && T2pos.count == T2neg.count);
-
-// lookup4 with a table per lane: whenSet where mask is set, otherwise the other; the same
-// operations lane by lane, each neighbour gathered from the other table, then from whenSet where
-// the mask is set.
-[[gnu::always_inline]] inline __m256d lookupEither4(const CircuitTable& whenSet,
-                                                    const CircuitTable& otherwise, __m256d mask, __m256d v) {
-   const CircuitTable& t = whenSet;
-   const __m256d f = _mm256_mul_pd(_mm256_sub_pd(v, _mm256_set1_pd(t.xmin)), _mm256_set1_pd(t.scale));
-   const __m256d last = _mm256_set1_pd(t.count - 1);
-   const __m256d clamped = _mm256_min_pd(_mm256_max_pd(f, _mm256_setzero_pd()), _mm256_set1_pd(t.count - 2));
-   const __m128i index = _mm256_cvttpd_epi32(clamped);
-   // The 64-bit lane masks narrowed to 32 bits, for the four-lane float gathers.
-   const __m128 mask32 = _mm_castsi128_ps(_mm256_castsi256_si128(
-       _mm256_permutevar8x32_epi32(_mm256_castpd_si256(mask), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6))));
-   const __m128 belowF =
-       _mm_mask_i32gather_ps(_mm_i32gather_ps(otherwise.values, index, 4), whenSet.values, index, mask32, 4);
-   const __m128 aboveF = _mm_mask_i32gather_ps(_mm_i32gather_ps(otherwise.values + 1, index, 4),
-                                               whenSet.values + 1, index, mask32, 4);
-   const __m256d below = _mm256_cvtps_pd(belowF);
-   const __m256d above = _mm256_cvtps_pd(aboveF);
-   const __m256d frac = _mm256_sub_pd(f, _mm256_cvtepi32_pd(index));
-   const __m256d y = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(1.0), frac), below),
-                                   _mm256_mul_pd(frac, above));
-   const __m256d inside = _mm256_cmp_pd(f, _mm256_set1_pd(-1.0), _CMP_GT_OQ);
-   const __m256d atTop = _mm256_cmp_pd(f, last, _CMP_GE_OQ);
-   const __m256d first =
-       _mm256_blendv_pd(_mm256_set1_pd(otherwise.values[0]), _mm256_set1_pd(whenSet.values[0]), mask);
-   const __m256d lastValue = _mm256_blendv_pd(_mm256_set1_pd(otherwise.values[t.count - 1]),
-                                              _mm256_set1_pd(whenSet.values[t.count - 1]), mask);
-   const __m256d r = _mm256_blendv_pd(first, y, inside);
-   return _mm256_blendv_pd(r, lastValue, atTop);
-}
 
 __m256d absolute4(__m256d v) {
    return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
@@ -388,7 +410,8 @@ void diodePairBlock(double* v, int count) {
    for (; i + 4 <= count; i += 4) {
       const __m256d d = _mm256_loadu_pd(v + i);
       const __m256d a = absolute4(d);
-      const __m256d y = lookup4(T1, _mm256_div_pd(a, _mm256_add_pd(_mm256_set1_pd(3.0), a)));
+      const __m256d y =
+          lookup4(T1, T1Padded, _mm_setzero_si128(), _mm256_div_pd(a, _mm256_add_pd(_mm256_set1_pd(3.0), a)));
       // |y| with the sign of -d
       const __m256d signBit = _mm256_set1_pd(-0.0);
       _mm256_storeu_pd(v + i, _mm256_or_pd(absolute4(y), _mm256_andnot_pd(d, signBit)));
@@ -398,15 +421,16 @@ void diodePairBlock(double* v, int count) {
       v[i] = std::copysign(std::fabs(Clipper12::diodePair(v[i])), -v[i]);
 }
 
-void gainElementBlock(double* v, int count) {
+[[gnu::always_inline]] inline void gainElementBlock(double* v, int count) {
    int i = 0;
 #ifdef __AVX2__
    for (; i + 4 <= count; i += 4) {
       const __m256d z = _mm256_loadu_pd(v + i);
       const __m256d positive = _mm256_cmp_pd(z, _mm256_setzero_pd(), _CMP_GE_OQ);
-      const __m256d negated = _mm256_xor_pd(z, _mm256_set1_pd(-0.0));
-      // T2pos(z) where z >= 0, -T2neg(-z) elsewhere (NaN included).
-      const __m256d y = lookupEither4(T2pos, T2neg, positive, _mm256_blendv_pd(negated, z, positive));
+      // T2pos(z) where z >= 0, -T2neg(-z) elsewhere (NaN included); |z| is z or -z accordingly
+      // (-0 reads T2pos at 0 either way, NaN stays NaN).
+      const __m128i base = _mm256_cvttpd_epi32(_mm256_and_pd(positive, _mm256_set1_pd(kPaddedEntries)));
+      const __m256d y = lookup4(T2pos, T2Padded, base, absolute4(z));
       const __m256d sign = _mm256_andnot_pd(positive, _mm256_set1_pd(-0.0));
       _mm256_storeu_pd(v + i, _mm256_xor_pd(y, sign));
    }
@@ -450,8 +474,7 @@ void Clipper12::process(float* buf, int n) {
 
 void Clipper12::processClipStage(float* buf, int n) {
    const ClipSettings s = beginClipStage();
-   runClipStage(Lanes<double>{{this}, {buf}}, s.a, static_cast<double>(s.gain), static_cast<double>(clipGain),
-                n);
+   runClipStage(Lanes<double>{{this}, {buf}}, s.a, s.gain, clipGain, n);
 }
 
 void Clipper12::processCircuitStage(float* buf, int n) {
@@ -463,8 +486,8 @@ void Clipper12::processPair(Clipper12& first, Clipper12& second, float* firstBuf
    const Lanes<DoublePair> lanes{{&first, &second}, {firstBuf, secondBuf}};
    const ClipSettings c0 = first.beginClipStage();
    const ClipSettings c1 = second.beginClipStage();
-   runClipStage(lanes, DoublePair::of(c0.a, c1.a), DoublePair::of(c0.gain, c1.gain),
-                DoublePair::of(first.clipGain, second.clipGain), n);
+   runClipStage(lanes, DoublePair::of(c0.a, c1.a), _mm_setr_ps(c0.gain, c1.gain, 0.0f, 0.0f),
+                _mm_setr_ps(first.clipGain, second.clipGain, 0.0f, 0.0f), n);
    const CircuitSettings s0 = first.beginCircuitStage();
    const CircuitSettings s1 = second.beginCircuitStage();
    runCircuitStage(lanes, DoublePair::of(s0.kInc, s1.kInc), DoublePair::of(s0.nInc, s1.nInc),
