@@ -32,10 +32,10 @@ void Compressor::setParameter(int index, float value) {
       settings[index] = static_cast<int>(value * static_cast<float>(kScales[index]));
 }
 
-// The smoother and the limiter gain run in locals and are stored back once: stored through the
-// object at every sample they were reloaded after each write to the buffers (which might alias
-// them). The attack or release step and the target are chosen without branching, since the gain
-// crosses its target unpredictably while limiting.
+// The smoother and the limiter gain run in locals, stored back once per block: kept in the object
+// they would be reloaded after every write to the buffers, which might alias them. The attack or
+// release step is chosen without a branch, since the gain crosses its target unpredictably while
+// limiting.
 void Compressor::work(float* left, float* right, int n) {
    // With the ratio at its only setting there is no slope above the threshold: peaks land on it.
    const bool limiting = settings[2] != 0;
@@ -58,8 +58,7 @@ void Compressor::work(float* left, float* right, int n) {
       }
 
       const double peak = largerOf(std::fabs(l), std::fabs(r));
-      const double quotient = threshold / peak;
-      const double target = peak <= threshold ? 1.0 : quotient;
+      const double target = peak <= threshold ? 1.0 : threshold / peak;
       const double g = limiterGain;
       const double step = g > target ? attackStep : releaseStep;
       limiterGain = static_cast<float>(g + (target - g) * step);
