@@ -1,7 +1,12 @@
 #include "Compressor.h"
 
+#include "TestSignals.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -14,6 +19,37 @@ float settledOutput(float amount, float level, Compressor& comp) {
    comp.work(left.data(), right.data(), static_cast<int>(left.size()));
    EXPECT_EQ(left.back(), right.back());
    return left.back();
+}
+
+// One sample of PUNCH in the plainest arithmetic: the smoother, the gain stage, then the limiter
+// with std::fmax and a branch.
+struct PlainPunch {
+   float z = 0.0f;
+   float gain = 1.0f;
+
+   void process(const Compressor& c, float& left, float& right) {
+      z = c.values[0] * c.amountSmoother.b + z * c.amountSmoother.a;
+      const float makeUp = static_cast<float>(static_cast<int>(z * 128.0f)) * 0.015625f + 1.0f;
+      left *= makeUp;
+      right *= makeUp;
+      const double threshold = c.settings[1] * 0.0078125;
+      const double attack = 1.0 / ((c.settings[3] + 1) * static_cast<double>(c.sampleRate) * 0.001);
+      const double release = 1.0 / ((c.settings[4] + 1) * static_cast<double>(c.sampleRate) * 0.001);
+      const double peak = std::fmax(std::fabs(left), std::fabs(right));
+      const double target = peak <= threshold ? 1.0 : threshold / peak;
+      double g = gain;
+      if (g > target)
+         g = g + (target - g) * attack;
+      else
+         g = g + (target - g) * release;
+      gain = static_cast<float>(g);
+      left *= gain;
+      right *= gain;
+   }
+};
+
+bool sameBits(float a, float b) {
+   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 } // namespace
 
@@ -108,4 +144,40 @@ TEST(Compressor, RatioZeroTurnsTheLimiterOff) {
    comp.work(&left, &right, 1);
    EXPECT_EQ(left, 1.0f);
    EXPECT_EQ(comp.gain, 1.0f);
+}
+
+// The block loop gives the plain model's every bit: loud and quiet passages (the gain attacking and
+// releasing across its target), silence, NaN in one channel or both, and a block of one sample.
+TEST(Compressor, BlockLoopMatchesThePlainModelBitForBit) {
+   constexpr int kFrames = 6000;
+   std::vector<float> left = test_signals::noise(kFrames, 3);
+   std::vector<float> right = test_signals::sine(kFrames, 220.0, 44100.0);
+   for (int i = 0; i < kFrames; ++i) {
+      const float level = (i / 700) % 2 == 0 ? 1.5f : 0.1f;
+      left[i] *= level;
+      right[i] *= level;
+   }
+   std::fill(left.begin() + 3000, left.begin() + 3400, 0.0f);
+   std::fill(right.begin() + 3000, right.begin() + 3400, 0.0f);
+   left[4000] = NAN;
+   right[4200] = NAN;
+   left[4500] = right[4500] = NAN;
+
+   Compressor comp;
+   comp.init(44100);
+   comp.setParameter(0, 0.7f);
+   PlainPunch plain;
+   std::vector<float> expectedLeft = left, expectedRight = right;
+   for (int i = 0; i < kFrames; ++i)
+      plain.process(comp, expectedLeft[i], expectedRight[i]);
+
+   for (int start = 0, block = 1; start < kFrames; start += block, block = block % 300 + 97)
+      comp.work(left.data() + start, right.data() + start, std::min(block, kFrames - start));
+   int mismatches = 0;
+   for (int i = 0; i < kFrames; ++i)
+      if (!sameBits(left[i], expectedLeft[i]) || !sameBits(right[i], expectedRight[i]))
+         ++mismatches;
+   EXPECT_EQ(mismatches, 0);
+   EXPECT_TRUE(sameBits(comp.gain, plain.gain));
+   EXPECT_TRUE(sameBits(comp.amountSmoother.z, plain.z));
 }
