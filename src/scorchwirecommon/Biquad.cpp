@@ -163,6 +163,7 @@ void Biquad::processFour(Biquad (&f)[4], const float* src, float* const (&dst)[4
    for (; i + 4 <= n; i += 4) {
       __m128 y[4];
       q.stepFour(src + i, y);
+#pragma GCC unroll 4
       for (int b = 0; b < 4; ++b)
          _mm_storeu_ps(dst[b] + i, y[b]);
    }
@@ -183,6 +184,7 @@ void Biquad::processFourStereo(Biquad (&left)[4], Biquad (&right)[4], const floa
       __m128 yl[4], yr[4];
       l.stepFour(srcLeft + i, yl);
       r.stepFour(srcRight + i, yr);
+#pragma GCC unroll 4
       for (int b = 0; b < 4; ++b) {
          _mm_storeu_ps(dstLeft[b] + i, yl[b]);
          _mm_storeu_ps(dstRight[b] + i, yr[b]);
