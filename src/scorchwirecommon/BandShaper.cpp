@@ -1,79 +1,87 @@
 #include "BandShaper.h"
 
+#include "FourDoubles.h"
+
 #include <cmath>
-#include <immintrin.h>
+#include <limits>
 
 namespace {
 
 constexpr double kTwentyDegrees = 0.3490658654106988;
-constexpr float kPi = 3.1415927f;
+constexpr double kPi = 3.1415927;
 
-// Eight floats: one 256-bit vector in the AVX2 build, two SSE halves otherwise; every operation is
-// the IEEE float operation of each lane, so both builds compute the same values.
-#ifdef __AVX2__
-struct EightFloats {
-   __m256 v;
-   static EightFloats all(float x) { return {_mm256_set1_ps(x)}; }
-   static EightFloats load(const float* p) { return {_mm256_loadu_ps(p)}; }
-   void store(float* p) const { _mm256_storeu_ps(p, v); }
-   EightFloats magnitude() const { return {_mm256_andnot_ps(_mm256_set1_ps(-0.0f), v)}; }
-   friend EightFloats operator+(EightFloats a, EightFloats b) { return {_mm256_add_ps(a.v, b.v)}; }
-   friend EightFloats operator*(EightFloats a, EightFloats b) { return {_mm256_mul_ps(a.v, b.v)}; }
-   friend EightFloats operator/(EightFloats a, EightFloats b) { return {_mm256_div_ps(a.v, b.v)}; }
+// Four bands' curves, bending four positions of all four bands at once and summing each position.
+// The four quotients of a position share one division: with the denominators d0..d3 (floats of at
+// least pi, so each pair's product is exact in double), y0 = n0 (d1 d2 d3) / (d0 d1 d2 d3) and so
+// on, a few roundings in double that the float result almost never sees. A denominator that
+// overflowed (or a NaN) would spoil the shared product, so such a step divides each lane on its own,
+// exactly as step does.
+class FourBandCurves {
+public:
+   explicit FourBandCurves(const BandShaper (&shapers)[4]) {
+      for (int b = 0; b < 4; ++b) {
+         k[b] = _mm_set1_ps(shapers[b].k);
+         c[b] = FourDoubles::all(shapers[b].c);
+      }
+   }
+
+   // bands[b] holds band b at four positions; returns each position's 0 + y0 + y1 + y2 + y3.
+   [[gnu::always_inline]] __m128 shapeAndSum(const __m128 (&bands)[4]) const {
+      const __m128 magnitudeMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+      FourDoubles num[4], den[4];
+#pragma GCC unroll 4
+      for (int b = 0; b < 4; ++b) {
+         const __m128 scaled = _mm_mul_ps(_mm_and_ps(bands[b], magnitudeMask), k[b]);
+         den[b] =
+             FourDoubles::fromFloats((FourDoubles::fromFloats(scaled) + FourDoubles::all(kPi)).toFloats());
+         num[b] = FourDoubles::fromFloats(bands[b]) * c[b];
+      }
+      const FourDoubles den01 = den[0] * den[1];
+      const FourDoubles den23 = den[2] * den[3];
+      const FourDoubles product = den01 * den23;
+      FourDoubles y[4];
+      if (product.noneAbove(FourDoubles::all(std::numeric_limits<double>::max()))) {
+         const FourDoubles inverse = FourDoubles::all(1.0) / product;
+         y[0] = num[0] * (den[1] * den23) * inverse;
+         y[1] = num[1] * (den[0] * den23) * inverse;
+         y[2] = num[2] * (den[3] * den01) * inverse;
+         y[3] = num[3] * (den[2] * den01) * inverse;
+      } else {
+#pragma GCC unroll 4
+         for (int b = 0; b < 4; ++b)
+            y[b] = num[b] / den[b];
+      }
+      __m128 sum = _mm_setzero_ps();
+#pragma GCC unroll 4
+      for (int b = 0; b < 4; ++b)
+         sum = _mm_add_ps(sum, y[b].toFloats());
+      return sum;
+   }
+
+private:
+   __m128 k[4];
+   FourDoubles c[4];
 };
-#else
-struct EightFloats {
-   __m128 lo, hi;
-   static EightFloats all(float x) { return {_mm_set1_ps(x), _mm_set1_ps(x)}; }
-   static EightFloats load(const float* p) { return {_mm_loadu_ps(p), _mm_loadu_ps(p + 4)}; }
-   void store(float* p) const {
-      _mm_storeu_ps(p, lo);
-      _mm_storeu_ps(p + 4, hi);
-   }
-   EightFloats magnitude() const {
-      const __m128 sign = _mm_set1_ps(-0.0f);
-      return {_mm_andnot_ps(sign, lo), _mm_andnot_ps(sign, hi)};
-   }
-   friend EightFloats operator+(EightFloats a, EightFloats b) {
-      return {_mm_add_ps(a.lo, b.lo), _mm_add_ps(a.hi, b.hi)};
-   }
-   friend EightFloats operator*(EightFloats a, EightFloats b) {
-      return {_mm_mul_ps(a.lo, b.lo), _mm_mul_ps(a.hi, b.hi)};
-   }
-   friend EightFloats operator/(EightFloats a, EightFloats b) {
-      return {_mm_div_ps(a.lo, b.lo), _mm_div_ps(a.hi, b.hi)};
-   }
-};
-#endif
 
 } // namespace
 
 void BandShaper::setAmount(float amount) {
    k = static_cast<float>(150.0 * amount);
-   inverse = static_cast<float>(1.0 / (static_cast<double>(3.0f + k) * kTwentyDegrees));
+   c = static_cast<float>(3.0 + k) * kTwentyDegrees;
 }
 
 float BandShaper::step(float x) const {
-   return x / ((std::fabs(x) * k + kPi) * inverse);
+   return static_cast<float>(x * c / static_cast<float>(std::fabs(x) * k + kPi));
 }
 
 void BandShaper::shapeAndSum(const BandShaper (&shapers)[4], const float* const (&bands)[4], float* out,
                              unsigned int n) {
-   const EightFloats pi = EightFloats::all(kPi);
-   EightFloats k[4], inverse[4];
-   for (int b = 0; b < 4; ++b) {
-      k[b] = EightFloats::all(shapers[b].k);
-      inverse[b] = EightFloats::all(shapers[b].inverse);
-   }
+   const FourBandCurves four(shapers);
    unsigned int i = 0;
-   for (; i + 8 <= n; i += 8) {
-      EightFloats sum = EightFloats::all(0.0f);
-#pragma GCC unroll 4
-      for (int b = 0; b < 4; ++b) {
-         const EightFloats x = EightFloats::load(bands[b] + i);
-         sum = sum + x / ((x.magnitude() * k[b] + pi) * inverse[b]);
-      }
-      sum.store(out + i);
+   for (; i + 4 <= n; i += 4) {
+      const __m128 x[4] = {_mm_loadu_ps(bands[0] + i), _mm_loadu_ps(bands[1] + i), _mm_loadu_ps(bands[2] + i),
+                           _mm_loadu_ps(bands[3] + i)};
+      _mm_storeu_ps(out + i, four.shapeAndSum(x));
    }
    for (; i < n; ++i)
       out[i] = 0.0f + shapers[0].step(bands[0][i]) + shapers[1].step(bands[1][i]) +

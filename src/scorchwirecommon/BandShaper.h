@@ -1,10 +1,9 @@
 #pragma once
 
 // The curve that bends one Quadrafuzz band: y = (3 + k) x 20 deg / (pi + k |x|) with k = 150 x the
-// band's amount, 0 (nearly linear, y = x / 3) to 1 (hard, y approaches +-0.36). Computed in float
-// as x / ((pi + k |x|) / c), c = (3 + k) 20 deg: the divisor lies between pi / c and infinity, so
-// the quotient overflows or underflows only where the curve itself does; a huge x whose
-// denominator overflows gives 0, infinities and NaN give NaN.
+// band's amount, 0 (nearly linear, y = x / 3) to 1 (hard, y approaches +-0.36). The denominator is
+// rounded to float and the quotient taken in double, as the type has always computed it, so huge
+// inputs whose denominator overflows to infinity give 0.
 class BandShaper {
 public:
    BandShaper() { setAmount(0.0f); }
@@ -15,6 +14,6 @@ public:
    static void shapeAndSum(const BandShaper (&shapers)[4], const float* const (&bands)[4], float* out,
                            unsigned int n);
 
-   float k;       // 150 x amount
-   float inverse; // 1 / c, c = (3 + k) x 20 degrees in radians
+   float k;  // 150 x amount
+   double c; // (3 + k) x 20 degrees, in radians
 };
