@@ -1,8 +1,9 @@
 #include "Biquad.h"
 
+#include "FourDoubles.h"
+
 #include <algorithm>
 #include <cmath>
-#include <emmintrin.h>
 
 namespace WebCore {
 
@@ -81,97 +82,94 @@ void Biquad::process(const float* src, float* dst, size_t n) {
 
 namespace {
 
-// Two filters in the two lanes of SSE2 doubles.
-struct BiquadPair {
-   BiquadPair(const Biquad& lo, const Biquad& hi)
-       : b0(_mm_set_pd(hi.m_b0, lo.m_b0)), b1(_mm_set_pd(hi.m_b1, lo.m_b1)), b2(_mm_set_pd(hi.m_b2, lo.m_b2)),
-         a1(_mm_set_pd(hi.m_a1, lo.m_a1)), a2(_mm_set_pd(hi.m_a2, lo.m_a2)), x1(_mm_set_pd(hi.m_x1, lo.m_x1)),
-         x2(_mm_set_pd(hi.m_x2, lo.m_x2)), y1(_mm_set_pd(hi.m_y1, lo.m_y1)),
-         y2(_mm_set_pd(hi.m_y2, lo.m_y2)) {}
+// Four biquads fed with the same input, one per lane of FourDoubles, each lane with exactly the
+// arithmetic of Biquad::processSample. Holds the memories in registers for a run of samples; store
+// hands them back to the filters.
+class BiquadQuad {
+public:
+   explicit BiquadQuad(const Biquad (&f)[4])
+       : b0(lanes(f, &Biquad::m_b0)), b1(lanes(f, &Biquad::m_b1)), b2(lanes(f, &Biquad::m_b2)),
+         a1(lanes(f, &Biquad::m_a1)), a2(lanes(f, &Biquad::m_a2)), x1(lanes(f, &Biquad::m_x1)),
+         x2(lanes(f, &Biquad::m_x2)), y1(lanes(f, &Biquad::m_y1)), y2(lanes(f, &Biquad::m_y2)) {}
 
-   __m128 step(__m128d x) {
-      __m128d y = _mm_add_pd(_mm_mul_pd(b0, x), _mm_mul_pd(b1, x1));
-      y = _mm_add_pd(y, _mm_mul_pd(b2, x2));
-      y = _mm_sub_pd(y, _mm_mul_pd(a1, y1));
-      y = _mm_sub_pd(y, _mm_mul_pd(a2, y2));
+   // One sample: the four filters' outputs in the four lanes.
+   __m128 step(float in) {
+      const FourDoubles x = FourDoubles::all(in);
+      const FourDoubles y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
       x2 = x1;
       x1 = x;
       y2 = y1;
       y1 = y;
-      return _mm_cvtpd_ps(y);
+      return y.toFloats();
    }
 
-   // Two samples in a row, the second reading the first's input and output where step would
-   // have moved them: the same arithmetic without shifting the memories between the two.
-   void stepTwo(__m128d xa, __m128d xb, __m128& ya, __m128& yb) {
-      __m128d a = _mm_add_pd(_mm_mul_pd(b0, xa), _mm_mul_pd(b1, x1));
-      a = _mm_add_pd(a, _mm_mul_pd(b2, x2));
-      a = _mm_sub_pd(a, _mm_mul_pd(a1, y1));
-      a = _mm_sub_pd(a, _mm_mul_pd(a2, y2));
-      __m128d b = _mm_add_pd(_mm_mul_pd(b0, xb), _mm_mul_pd(b1, xa));
-      b = _mm_add_pd(b, _mm_mul_pd(b2, x1));
-      b = _mm_sub_pd(b, _mm_mul_pd(a1, a));
-      b = _mm_sub_pd(b, _mm_mul_pd(a2, y1));
+   // Samples src[0..3]; bands[f] receives filter f's four outputs. Two samples per step, the second
+   // reading the first's input and output where step would have moved them.
+   [[gnu::always_inline]] void stepFour(const float* src, __m128 (&bands)[4]) {
+      stepTwo(src[0], src[1], bands[0], bands[1]);
+      stepTwo(src[2], src[3], bands[2], bands[3]);
+      _MM_TRANSPOSE4_PS(bands[0], bands[1], bands[2], bands[3]);
+   }
+
+   void store(Biquad (&f)[4]) const {
+      double v[4][4];
+      x1.storeTo(v[0]);
+      x2.storeTo(v[1]);
+      y1.storeTo(v[2]);
+      y2.storeTo(v[3]);
+      for (int b = 0; b < 4; ++b) {
+         f[b].m_x1 = v[0][b];
+         f[b].m_x2 = v[1][b];
+         f[b].m_y1 = v[2][b];
+         f[b].m_y2 = v[3][b];
+      }
+   }
+
+private:
+   static FourDoubles lanes(const Biquad (&f)[4], double Biquad::*member) {
+      return FourDoubles::of(f[0].*member, f[1].*member, f[2].*member, f[3].*member);
+   }
+
+   [[gnu::always_inline]] void stepTwo(float inA, float inB, __m128& ya, __m128& yb) {
+      const FourDoubles xa = FourDoubles::all(inA);
+      const FourDoubles xb = FourDoubles::all(inB);
+      const FourDoubles a = b0 * xa + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+      const FourDoubles b = b0 * xb + b1 * xa + b2 * x1 - a1 * a - a2 * y1;
       x2 = xa;
       x1 = xb;
       y2 = a;
       y1 = b;
-      ya = _mm_cvtpd_ps(a);
-      yb = _mm_cvtpd_ps(b);
+      ya = a.toFloats();
+      yb = b.toFloats();
    }
 
-   void store(Biquad& lo, Biquad& hi) const {
-      _mm_storel_pd(&lo.m_x1, x1);
-      _mm_storeh_pd(&hi.m_x1, x1);
-      _mm_storel_pd(&lo.m_x2, x2);
-      _mm_storeh_pd(&hi.m_x2, x2);
-      _mm_storel_pd(&lo.m_y1, y1);
-      _mm_storeh_pd(&hi.m_y1, y1);
-      _mm_storel_pd(&lo.m_y2, y2);
-      _mm_storeh_pd(&hi.m_y2, y2);
-   }
-
-   const __m128d b0, b1, b2, a1, a2;
-   __m128d x1, x2, y1, y2;
+   const FourDoubles b0, b1, b2, a1, a2;
+   FourDoubles x1, x2, y1, y2;
 };
 
-// The four outputs of one sample, two pairs of lanes, to their buffers.
-[[gnu::always_inline]] inline void storeFour(__m128 y01, __m128 y23, float* const (&dst)[4], size_t i) {
-   dst[0][i] = _mm_cvtss_f32(y01);
-   dst[1][i] = _mm_cvtss_f32(_mm_shuffle_ps(y01, y01, 1));
-   dst[2][i] = _mm_cvtss_f32(y23);
-   dst[3][i] = _mm_cvtss_f32(_mm_shuffle_ps(y23, y23, 1));
-}
-
-// One input sample through four filters held as two pairs; the four outputs to their buffers.
-// Inlined so the pairs stay in registers across the loop that calls it.
-[[gnu::always_inline]] inline void stepFour(BiquadPair& p01, BiquadPair& p23, float x, float* const (&dst)[4],
-                                            size_t i) {
-   const __m128d in = _mm_set1_pd(x);
-   storeFour(p01.step(in), p23.step(in), dst, i);
-}
-
-// Samples i and i + 1 the same way, two steps at once (see BiquadPair::stepTwo).
-[[gnu::always_inline]] inline void stepFourTwice(BiquadPair& p01, BiquadPair& p23, const float* src,
-                                                 float* const (&dst)[4], size_t i) {
-   const __m128d xa = _mm_set1_pd(src[i]);
-   const __m128d xb = _mm_set1_pd(src[i + 1]);
-   __m128 a01, b01, a23, b23;
-   p01.stepTwo(xa, xb, a01, b01);
-   p23.stepTwo(xa, xb, a23, b23);
-   storeFour(a01, a23, dst, i);
-   storeFour(b01, b23, dst, i + 1);
+// One sample's four outputs (one per lane) to the four buffers.
+void storeLanes(__m128 y, float* const (&dst)[4], size_t i) {
+   alignas(16) float lanes[4];
+   _mm_store_ps(lanes, y);
+   for (int b = 0; b < 4; ++b)
+      dst[b][i] = lanes[b];
 }
 
 } // namespace
 
 void Biquad::processFour(Biquad (&f)[4], const float* src, float* const (&dst)[4], size_t n) {
-   BiquadPair p01(f[0], f[1]);
-   BiquadPair p23(f[2], f[3]);
-   for (size_t i = 0; i < n; ++i)
-      stepFour(p01, p23, src[i], dst, i);
-   p01.store(f[0], f[1]);
-   p23.store(f[2], f[3]);
+   BiquadQuad q(f);
+   size_t i = 0;
+   for (; i + 4 <= n; i += 4) {
+      __m128 y[4];
+      q.stepFour(src + i, y);
+#pragma GCC unroll 4
+      for (int b = 0; b < 4; ++b)
+         _mm_storeu_ps(dst[b] + i, y[b]);
+   }
+   for (; i < n; ++i)
+      storeLanes(q.step(src[i]), dst, i);
+   q.store(f);
    for (auto& filter : f)
       filter.flushDecayedMemories();
 }
@@ -179,23 +177,25 @@ void Biquad::processFour(Biquad (&f)[4], const float* src, float* const (&dst)[4
 void Biquad::processFourStereo(Biquad (&left)[4], Biquad (&right)[4], const float* srcLeft,
                                const float* srcRight, float* const (&dstLeft)[4], float* const (&dstRight)[4],
                                size_t n) {
-   BiquadPair l01(left[0], left[1]);
-   BiquadPair l23(left[2], left[3]);
-   BiquadPair r01(right[0], right[1]);
-   BiquadPair r23(right[2], right[3]);
+   BiquadQuad l(left);
+   BiquadQuad r(right);
    size_t i = 0;
-   for (; i + 2 <= n; i += 2) {
-      stepFourTwice(l01, l23, srcLeft, dstLeft, i);
-      stepFourTwice(r01, r23, srcRight, dstRight, i);
+   for (; i + 4 <= n; i += 4) {
+      __m128 yl[4], yr[4];
+      l.stepFour(srcLeft + i, yl);
+      r.stepFour(srcRight + i, yr);
+#pragma GCC unroll 4
+      for (int b = 0; b < 4; ++b) {
+         _mm_storeu_ps(dstLeft[b] + i, yl[b]);
+         _mm_storeu_ps(dstRight[b] + i, yr[b]);
+      }
    }
    for (; i < n; ++i) {
-      stepFour(l01, l23, srcLeft[i], dstLeft, i);
-      stepFour(r01, r23, srcRight[i], dstRight, i);
+      storeLanes(l.step(srcLeft[i]), dstLeft, i);
+      storeLanes(r.step(srcRight[i]), dstRight, i);
    }
-   l01.store(left[0], left[1]);
-   l23.store(left[2], left[3]);
-   r01.store(right[0], right[1]);
-   r23.store(right[2], right[3]);
+   l.store(left);
+   r.store(right);
    for (auto* filters : {&left, &right})
       for (auto& filter : *filters)
          filter.flushDecayedMemories();

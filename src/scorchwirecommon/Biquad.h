@@ -30,11 +30,11 @@ public:
    // decayed below the smallest normal float become 0 instead of lingering as denormals.
    void flushDecayedMemories();
 
-   // Four filters fed with the same input, each as its own process call would run it; the four
-   // recursions run two by two in SSE2 lanes with the same double arithmetic.
+   // Four filters fed with the same input, each as its own process call would run it, side by side
+   // in the four lanes of a vector of doubles.
    static void processFour(Biquad (&filters)[4], const float* src, float* const (&dst)[4], size_t n);
-   // Two channels' sets of four at once, each set as processFour would run it, two samples per
-   // step so the filter memories are shifted once per two samples instead of every sample.
+   // Two channels' sets of four at once, each set as processFour would run it, so that the two
+   // channels' recursions overlap.
    static void processFourStereo(Biquad (&left)[4], Biquad (&right)[4], const float* srcLeft,
                                  const float* srcRight, float* const (&dstLeft)[4],
                                  float* const (&dstRight)[4], size_t n);

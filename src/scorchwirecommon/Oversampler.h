@@ -119,21 +119,12 @@ public:
       const float* c = down.c;
       int i = 0;
 #ifdef __AVX2__
-      // Sixteen outputs at a time in two 256-bit sums: the same per-output sums, half the instructions.
-      for (; i + 16 <= m; i += 16) {
-         const __m256 c0 = _mm256_set1_ps(c[0]);
-         __m256 acc = _mm256_mul_ps(_mm256_loadu_ps(&phase[0][lag + i]), c0);
-         __m256 acc8 = _mm256_mul_ps(_mm256_loadu_ps(&phase[0][lag + i + 8]), c0);
-#pragma GCC unroll 64
-         for (int j = 1; j < FIRSize; ++j) {
-            const float* p = &phase[j % Ratio][lag + i - j / Ratio];
-            const __m256 cj = _mm256_set1_ps(c[j]);
-            acc = _mm256_add_ps(acc, _mm256_mul_ps(cj, _mm256_loadu_ps(p)));
-            acc8 = _mm256_add_ps(acc8, _mm256_mul_ps(cj, _mm256_loadu_ps(p + 8)));
-         }
-         _mm256_storeu_ps(&out[i], acc);
-         _mm256_storeu_ps(&out[i + 8], acc8);
-      }
+      // Sixty-four, then sixteen outputs at a time in independent 256-bit sums: the same per-output
+      // sums, and enough of them side by side that their chains of additions overlap.
+      for (; i + 64 <= m; i += 64)
+         decimateSideBySide<8>(c, out, i);
+      for (; i + 16 <= m; i += 16)
+         decimateSideBySide<2>(c, out, i);
 #endif
       // Eight outputs at a time in two independent sums, so the two chains of additions overlap.
       for (; i + 8 <= m; i += 8) {
@@ -187,6 +178,29 @@ public:
    } down;
 
 private:
+#ifdef __AVX2__
+   // Outputs i .. i + 8 Sums - 1 of downsample in Sums 256-bit sums, each lane's in tap order.
+   template <int Sums> [[gnu::always_inline]] void decimateSideBySide(const float* c, float* out, int i) {
+      constexpr int lag = FIRSize / Ratio - 1;
+      const __m256 c0 = _mm256_set1_ps(c[0]);
+      __m256 acc[Sums];
+#pragma GCC unroll 8
+      for (int s = 0; s < Sums; ++s)
+         acc[s] = _mm256_mul_ps(_mm256_loadu_ps(&phase[0][lag + i + 8 * s]), c0);
+#pragma GCC unroll 64
+      for (int j = 1; j < FIRSize; ++j) {
+         const float* p = &phase[j % Ratio][lag + i - j / Ratio];
+         const __m256 cj = _mm256_set1_ps(c[j]);
+#pragma GCC unroll 8
+         for (int s = 0; s < Sums; ++s)
+            acc[s] = _mm256_add_ps(acc[s], _mm256_mul_ps(cj, _mm256_loadu_ps(p + 8 * s)));
+      }
+#pragma GCC unroll 8
+      for (int s = 0; s < Sums; ++s)
+         _mm256_storeu_ps(&out[i + 8 * s], acc[s]);
+   }
+#endif
+
    // Work space of the block operations.
    float upLine[upTaps - 1 + maxBlock];
    float phase[Ratio][FIRSize / Ratio - 1 + maxBlock];

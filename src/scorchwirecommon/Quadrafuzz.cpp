@@ -22,6 +22,7 @@ void Quadrafuzz::setParameterValue(unsigned int index, float value) {
       level.gain = powf(10.0f, (50.0f * value - 40.0f) * 0.05f);
    } else if (index < kOversampling) {
       bandAmounts[index - kFirstBandAmount] = value;
+      shapers[index - kFirstBandAmount].setAmount(value);
    } else if (index == kOversampling) {
       switch (static_cast<int>(3.0f * value)) {
       case 0:
@@ -62,15 +63,6 @@ void Quadrafuzz::setupFilters(unsigned int factor) {
       break;
    default:
       break;
-   }
-}
-
-void Quadrafuzz::distort(float* buf, float amount, unsigned int n) {
-   const float k = static_cast<float>(150.0 * amount);
-   const double c = static_cast<float>(3.0 + k) * 0.3490658654106988;
-   for (unsigned int i = 0; i < n; ++i) {
-      const float x = buf[i];
-      buf[i] = static_cast<float>(x * c / static_cast<float>(std::fabs(x) * k + 3.1415927));
    }
 }
 
@@ -115,8 +107,8 @@ void Quadrafuzz::processStereo(Quadrafuzz& left, Quadrafuzz& right, float* leftB
       right.upsampleChunk(right.oversampler8x, rightBuf + start, m, rightLevels);
       WebCore::Biquad::processFourStereo(left.bands, right.bands, left.upsampled, right.upsampled, leftBands,
                                          rightBands, m * R);
-      left.shapeAndSumBands<R>(m);
-      right.shapeAndSumBands<R>(m);
+      left.shapeAndSumBands(m * R);
+      right.shapeAndSumBands(m * R);
       left.downsampleChunk(left.oversampler8x, leftBuf + start, leftBuf + start, m, leftLevels);
       right.downsampleChunk(right.oversampler8x, rightBuf + start, rightBuf + start, m, rightLevels);
    }
@@ -138,13 +130,9 @@ void Quadrafuzz::upsampleChunk(OS& os, const float* in, unsigned int m, const Ca
    os.upsample(scaled, upsampled, static_cast<int>(m));
 }
 
-template <int R> void Quadrafuzz::shapeAndSumBands(unsigned int m) {
-   const unsigned int len = m * R; // a known multiple of R lets the loops run in vector lanes
-   for (int b = 0; b < 4; ++b)
-      distort(bandBuffers[b], bandAmounts[b], len);
-   for (unsigned int pos = 0; pos < len; ++pos)
-      upsampled[pos] =
-          0.0f + bandBuffers[0][pos] + bandBuffers[1][pos] + bandBuffers[2][pos] + bandBuffers[3][pos];
+void Quadrafuzz::shapeAndSumBands(unsigned int len) {
+   const float* const bandInputs[4] = {bandBuffers[0], bandBuffers[1], bandBuffers[2], bandBuffers[3]};
+   BandShaper::shapeAndSum(shapers, bandInputs, upsampled, len);
 }
 
 template <typename OS>
@@ -169,7 +157,7 @@ void Quadrafuzz::runWithOversampler(OS& os, unsigned int factor, float* in, floa
       const unsigned int m = n - start < static_cast<unsigned int>(kChunk) ? n - start : kChunk;
       upsampleChunk(os, in + start, m, l);
       WebCore::Biquad::processFour(bands, upsampled, bandOutputs, m * R);
-      shapeAndSumBands<R>(m);
+      shapeAndSumBands(m * R);
       downsampleChunk(os, in + start, out + start, m, l);
    }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "BandShaper.h"
 #include "Biquad.h"
 #include "CParamSmooth.h"
 #include "Oversampler.h"
@@ -34,7 +35,6 @@ public:
    void setupFilters(unsigned int factor);
    // Forgets the band filters' and the oversampler's memory: the next call sets them up afresh.
    void clearState() { filterRate = 0; }
-   static void distort(float* buf, float amount, unsigned int n);
 
    // A level: its raw value and its gain 10^((50 x - 40) / 20), -40 dB ... +10 dB.
    struct Level {
@@ -46,6 +46,7 @@ public:
    int oversampling = 8;
    Level levels[4];             // input, bands out, dry, drive into bands
    float bandAmounts[4] = {};   // low, low-mid, high-mid, high
+   BandShaper shapers[4];       // each band's curve, set from its amount
    unsigned int filterRate = 0; // factor the band filters are set up for
    WebCore::Biquad bands[4];    // low-pass, band-pass, band-pass, high-pass
    DSP::Oversampler<2, 32> oversampler2x;
@@ -67,8 +68,8 @@ private:
    CallLevels beginCall(unsigned int factor);
    // One chunk of m <= kChunk host samples, driven, into upsampled.
    template <typename OS> void upsampleChunk(OS& os, const float* in, unsigned int m, const CallLevels& l);
-   // Bends each band's m x R samples and sums the four bands back into upsampled.
-   template <int R> void shapeAndSumBands(unsigned int m);
+   // Bends each band's len samples and sums the four bands back into upsampled.
+   void shapeAndSumBands(unsigned int len);
    // upsampled back to m host samples, mixed with the dry input into out (which may be in).
    template <typename OS>
    void downsampleChunk(OS& os, const float* in, float* out, unsigned int m, const CallLevels& l);

@@ -57,20 +57,6 @@ TEST(Quadrafuzz, BypassCopiesTheInput) {
    EXPECT_EQ(inCopy, in);
 }
 
-TEST(Quadrafuzz, AmountZeroLeavesABandNearlyLinearAtAThird) {
-   std::vector<float> buf = {0.001f, -0.5f, 1.0f, 3.0f};
-   const auto in = buf;
-   Quadrafuzz::distort(buf.data(), 0.0f, static_cast<unsigned int>(buf.size()));
-   for (size_t i = 0; i < buf.size(); ++i) {
-      EXPECT_EQ(buf[i], static_cast<float>(in[i] * (3.0f * 0.3490658654106988) / 3.1415927f));
-      EXPECT_NEAR(buf[i], in[i] / 3.0f, 1e-6 * std::fabs(in[i]) + 1e-9);
-   }
-   // A full amount bends towards c / k = (3 + 150) 20 degrees / 150 in radians.
-   float loud = 100.0f;
-   Quadrafuzz::distort(&loud, 1.0f, 1);
-   EXPECT_NEAR(loud, 153 * 0.3490658654106988 / 150, 0.01);
-}
-
 // The band filters are set up at the first call and again at the first call after the factor
 // changes, for the new factor's rate.
 TEST(Quadrafuzz, FactorChangeSetsTheFiltersUpAtTheNextCall) {
