@@ -138,6 +138,8 @@ void diodePairBlock(double* v, int count);
 // Samples per group of gain element lookups in the output pass (see runCircuitStage): sixteen
 // ran fastest against four to sixty-four.
 constexpr int kGainGroup = 16;
+// Samples by which the circuit stage's input network runs ahead of its output network.
+constexpr int kNetworkLead = 16;
 
 // Channels of one run: the processors, their buffers, and how a lane type reads and writes them.
 template <typename T> struct Lanes;
@@ -247,28 +249,46 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
       auto rhoOf = [](T k) { return (T(500000.0) * k + T(5700.0)) * T(cF); };
       auto gainOf = [](T k) { return T(0.75) * k + T(0.5); };
       auto hOf = [](T G) { return T(-9.26800656732889e-10) * G; };
+      // Both networks in one loop, the input network a group of samples ahead and the diode pair
+      // looked up for each group in between: their chains through X1 and R1 are independent, so
+      // the processor runs them side by side.
+      auto networksPass = [&](auto inputSample, auto outputSample) {
+         const int first = std::min(m, kNetworkLead);
+         for (int i = 0; i < first; ++i)
+            inputSample(i);
+         diodePairBlock(block.scratchRow(1), Lanes<T>::kCount * first);
+         for (int g = 0; g < m; g += kNetworkLead) {
+            const int end = std::min(m, g + kNetworkLead);
+            const int aheadEnd = std::min(m, end + kNetworkLead);
+            int i = g;
+            for (; i + kNetworkLead < aheadEnd; ++i) {
+               inputSample(i + kNetworkLead);
+               outputSample(i);
+            }
+            for (; i < end; ++i)
+               outputSample(i);
+            diodePairBlock(block.scratchRow(1) + Lanes<T>::kCount * end, Lanes<T>::kCount * (aheadEnd - end));
+         }
+      };
       if (glideSettled(K, kInc)) {
          // K holds, and with it rho, G and H.
          const T rho = rhoOf(K);
-         for (int i = 0; i < m; ++i)
-            inputNetwork(i, T(1.0) + rho, T(1.0) - rho);
-         diodePairBlock(block.scratchRow(1), Lanes<T>::kCount * m);
          const T G = gainOf(K);
          const T H = hOf(G);
-         for (int i = 0; i < m; ++i)
-            outputNetwork(i, G, H);
+         networksPass([&](int i) { inputNetwork(i, T(1.0) + rho, T(1.0) - rho); },
+                      [&](int i) { outputNetwork(i, G, H); });
       } else {
-         for (int i = 0; i < m; ++i) {
-            K = T(0.993) * K + kInc;
-            const T rho = rhoOf(K);
-            inputNetwork(i, T(1.0) + rho, T(1.0) - rho);
-            block.storeScratch(2, i, gainOf(K));
-         }
-         diodePairBlock(block.scratchRow(1), Lanes<T>::kCount * m);
-         for (int i = 0; i < m; ++i) {
-            const T G = block.loadScratch(2, i);
-            outputNetwork(i, G, hOf(G));
-         }
+         networksPass(
+             [&](int i) {
+                K = T(0.993) * K + kInc;
+                const T rho = rhoOf(K);
+                inputNetwork(i, T(1.0) + rho, T(1.0) - rho);
+                block.storeScratch(2, i, gainOf(K));
+             },
+             [&](int i) {
+                const T G = block.loadScratch(2, i);
+                outputNetwork(i, G, hOf(G));
+             });
       }
       // The output, sample by sample, the gain element looked up a group of samples at a time
       // just before: the output's chain leaves the execution units idle enough that the next
