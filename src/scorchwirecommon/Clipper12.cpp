@@ -138,7 +138,8 @@ void diodePairBlock(double* v, int count);
 // Samples per group of gain element lookups in the output pass (see runCircuitStage): sixteen
 // ran fastest against four to sixty-four.
 constexpr int kGainGroup = 16;
-// Samples by which the circuit stage's input network runs ahead of its output network.
+// Samples by which the circuit stage's input network runs ahead of its output network: sixteen
+// ran fastest against eight to sixty-four.
 constexpr int kNetworkLead = 16;
 
 // Channels of one run: the processors, their buffers, and how a lane type reads and writes them.
@@ -215,11 +216,11 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
      W = lanes.get(CLIPPER12_FIELD(W)), O = lanes.get(CLIPPER12_FIELD(O)), V = lanes.get(CLIPPER12_FIELD(V)),
      R1 = lanes.get(CLIPPER12_FIELD(R1)), R2 = lanes.get(CLIPPER12_FIELD(R2)),
      U = lanes.get(CLIPPER12_FIELD(U)), P = lanes.get(CLIPPER12_FIELD(P));
-   // Passes over up to kScratch samples: the input network, the diode pair over the block, the
-   // output network up to the gain element's input, the output with the gain element.
-   // Each pass is a shorter chain of dependent operations than one loop would be, so the processor
-   // overlaps more samples, and the lookups run several values at once; every value is computed
-   // exactly as in a single loop, with the same operations in the same order.
+   // Two passes over up to kScratch samples: the input and output networks with the diode pair
+   // between them, then the output with the gain element. Each keeps independent chains of
+   // dependent operations side by side, so the processor overlaps them, and the lookups run several
+   // values at once; every value is computed exactly as in a single loop, with the same operations
+   // in the same order.
    for (int start = 0; start < n; start += Clipper12::kScratch) {
       const int m = n - start < Clipper12::kScratch ? n - start : Clipper12::kScratch;
       Lanes<T> block = lanes;
