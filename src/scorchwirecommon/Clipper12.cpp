@@ -138,6 +138,9 @@ void diodePairBlock(double* v, int count);
 // Samples per group of gain element lookups in the output pass (see runCircuitStage): sixteen
 // ran fastest against four to sixty-four.
 constexpr int kGainGroup = 16;
+// Samples by which the circuit stage's input network runs ahead of its output network: sixteen
+// ran fastest against eight to sixty-four.
+constexpr int kNetworkLead = 16;
 
 // Channels of one run: the processors, their buffers, and how a lane type reads and writes them.
 template <typename T> struct Lanes;
@@ -183,15 +186,13 @@ template <> struct Lanes<DoublePair> {
    void storeScratch(int k, int i, DoublePair v) const { _mm_store_pd(&c[0]->scratch[k][2 * i], v.v); }
 };
 
-// Three one-pole low-passes s += a (x - s), each subtracted from what it filters. Each memory is
-// updated as s (1 - a) + a x: a product and a sum on the chain from one sample to the next
-// instead of a difference, a product and a sum.
-template <typename T> T highPass3(T& s0, T& s1, T& s2, T a, T oneMinusA, T x) {
-   s0 = s0 * oneMinusA + a * x;
+// Three one-pole low-passes s += a (x - s), each subtracted from what it filters.
+template <typename T> T highPass3(T& s0, T& s1, T& s2, T a, T x) {
+   s0 = s0 + a * (x - s0);
    T r = x - s0;
-   s1 = s1 * oneMinusA + a * r;
+   s1 = s1 + a * (r - s1);
    r = r - s1;
-   s2 = s2 * oneMinusA + a * r;
+   s2 = s2 + a * (r - s2);
    r = r - s2;
    return r;
 }
@@ -202,9 +203,8 @@ void runClipStage(const Lanes<T>& lanes, T a, Single gain, Single clipGain, int 
    T s0 = lanes.get(CLIPPER12_FIELD(highPass.s[0]));
    T s1 = lanes.get(CLIPPER12_FIELD(highPass.s[1]));
    T s2 = lanes.get(CLIPPER12_FIELD(highPass.s[2]));
-   const T oneMinusA = T(1.0) - a;
    for (int i = 0; i < n; ++i)
-      lanes.storeSingle(i, clipSingle(highPass3(s0, s1, s2, a, oneMinusA, lanes.load(i)), gain, clipGain));
+      lanes.storeSingle(i, clipSingle(highPass3(s0, s1, s2, a, lanes.load(i)), gain, clipGain));
    lanes.set(CLIPPER12_FIELD(highPass.s[0]), s0);
    lanes.set(CLIPPER12_FIELD(highPass.s[1]), s1);
    lanes.set(CLIPPER12_FIELD(highPass.s[2]), s2);
@@ -216,26 +216,21 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
      W = lanes.get(CLIPPER12_FIELD(W)), O = lanes.get(CLIPPER12_FIELD(O)), V = lanes.get(CLIPPER12_FIELD(V)),
      R1 = lanes.get(CLIPPER12_FIELD(R1)), R2 = lanes.get(CLIPPER12_FIELD(R2)),
      U = lanes.get(CLIPPER12_FIELD(U)), P = lanes.get(CLIPPER12_FIELD(P));
-   // Passes over up to kScratch samples: the input network, the diode pair over the block, the
-   // output network up to the gain element's input, the output with the gain element.
-   // Each pass is a shorter chain of dependent operations than one loop would be, so the processor
-   // overlaps more samples, and the lookups run several values at once; every value is computed
-   // exactly as in a single loop. The recurrences through X1, V and R1 fold their constant
-   // products and subtract the term on the previous sample last, so each sample adds one product
-   // and one subtraction to its chain; against the products as first grouped this moves the
-   // output by at most a step of its single-precision value; so do the other constant products
-   // folded below.
+   // Two passes over up to kScratch samples: the input and output networks with the diode pair
+   // between them, then the output with the gain element. Each keeps independent chains of
+   // dependent operations side by side, so the processor overlaps them, and the lookups run several
+   // values at once; every value is computed exactly as in a single loop, with the same operations
+   // in the same order.
    for (int start = 0; start < n; start += Clipper12::kScratch) {
       const int m = n - start < Clipper12::kScratch ? n - start : Clipper12::kScratch;
       Lanes<T> block = lanes;
       for (auto& b : block.buf)
          b += start;
-      // One sample of the input network, K's glide given as the weights (1 + rho) cG of w and
-      // (1 - rho) cG of the previous w.
-      auto inputNetwork = [&](int i, T wWeight, T previousWWeight) {
-         const T x0 = (block.load(i) - T(cB * cC) * X2) - T(cA * cC) * X1;
+      // One sample of the input network, K's glide given as 1 + rho and 1 - rho.
+      auto inputNetwork = [&](int i, T onePlusRho, T oneMinusRho) {
+         const T x0 = block.load(i) - (T(cA) * X1 + T(cB) * X2) * T(cC);
          const T w = T(0.000829239653576842) * X1 + T(cD) * x0 + X2 * T(cE);
-         O = (w * wWeight + W * previousWWeight) + O * T(cH);
+         O = (onePlusRho * w + W * oneMinusRho) * T(cG) + O * T(cH);
          const T L = T(cC) * w;
          block.storeScratch(0, i, L);
          block.storeScratch(1, i, O - L);
@@ -243,43 +238,58 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
          X1 = x0;
          W = w;
       };
-      // One sample of the output network up to the gain element's input, z; with H = h G,
-      // z = (H R2 + G c R1 + H R1n) cP, taken as G ((R2 + R1n) h cP + R1 c cP).
-      auto outputNetwork = [&](int i, T G) {
-         const T Vn = (block.loadScratch(0, i) - block.loadScratch(1, i)) - T(cI) * V;
-         const T R1n = ((V * T(cJ * cL) + Vn * T(cK * cL)) - R2 * T(cN * cO)) - R1 * T(cM * cO);
-         const T z = G * ((R2 + R1n) * T(-9.26800656732889e-10 * cP) + R1 * T(1.85360131346578e-09 * cP));
-         block.storeScratch(1, i, z);
+      // One sample of the output network up to the gain element's input, given G and H = h G.
+      auto outputNetwork = [&](int i, T G, T H) {
+         const T Vn = block.loadScratch(0, i) - T(cI) * V - block.loadScratch(1, i);
+         const T R1n = (V * T(cJ) + T(cK) * Vn) * T(cL) - (T(cM) * R1 + T(cN) * R2) * T(cO);
+         block.storeScratch(1, i, (H * R2 + (G * R1 * T(1.85360131346578e-09) + R1n * H)) * T(cP));
          V = Vn;
          R2 = R1;
          R1 = R1n;
       };
-      auto weightsOf = [](T k, T& wWeight, T& previousWWeight) {
-         const T rho = (T(500000.0) * k + T(5700.0)) * T(cF);
-         wWeight = (T(1.0) + rho) * T(cG);
-         previousWWeight = (T(1.0) - rho) * T(cG);
-      };
+      auto rhoOf = [](T k) { return (T(500000.0) * k + T(5700.0)) * T(cF); };
       auto gainOf = [](T k) { return T(0.75) * k + T(0.5); };
-      T wWeight, previousWWeight;
-      if (glideSettled(K, kInc)) {
-         // K holds, and with it rho and G.
-         weightsOf(K, wWeight, previousWWeight);
-         for (int i = 0; i < m; ++i)
-            inputNetwork(i, wWeight, previousWWeight);
-         diodePairBlock(block.scratchRow(1), Lanes<T>::kCount * m);
-         const T G = gainOf(K);
-         for (int i = 0; i < m; ++i)
-            outputNetwork(i, G);
-      } else {
-         for (int i = 0; i < m; ++i) {
-            K = T(0.993) * K + kInc;
-            weightsOf(K, wWeight, previousWWeight);
-            inputNetwork(i, wWeight, previousWWeight);
-            block.storeScratch(2, i, gainOf(K));
+      auto hOf = [](T G) { return T(-9.26800656732889e-10) * G; };
+      // Both networks in one loop, the input network a group of samples ahead and the diode pair
+      // looked up for each group in between: their chains through X1 and R1 are independent, so
+      // the processor runs them side by side.
+      auto networksPass = [&](auto inputSample, auto outputSample) {
+         const int first = std::min(m, kNetworkLead);
+         for (int i = 0; i < first; ++i)
+            inputSample(i);
+         diodePairBlock(block.scratchRow(1), Lanes<T>::kCount * first);
+         for (int g = 0; g < m; g += kNetworkLead) {
+            const int end = std::min(m, g + kNetworkLead);
+            const int aheadEnd = std::min(m, end + kNetworkLead);
+            int i = g;
+            for (; i + kNetworkLead < aheadEnd; ++i) {
+               inputSample(i + kNetworkLead);
+               outputSample(i);
+            }
+            for (; i < end; ++i)
+               outputSample(i);
+            diodePairBlock(block.scratchRow(1) + Lanes<T>::kCount * end, Lanes<T>::kCount * (aheadEnd - end));
          }
-         diodePairBlock(block.scratchRow(1), Lanes<T>::kCount * m);
-         for (int i = 0; i < m; ++i)
-            outputNetwork(i, block.loadScratch(2, i));
+      };
+      if (glideSettled(K, kInc)) {
+         // K holds, and with it rho, G and H.
+         const T rho = rhoOf(K);
+         const T G = gainOf(K);
+         const T H = hOf(G);
+         networksPass([&](int i) { inputNetwork(i, T(1.0) + rho, T(1.0) - rho); },
+                      [&](int i) { outputNetwork(i, G, H); });
+      } else {
+         networksPass(
+             [&](int i) {
+                K = T(0.993) * K + kInc;
+                const T rho = rhoOf(K);
+                inputNetwork(i, T(1.0) + rho, T(1.0) - rho);
+                block.storeScratch(2, i, gainOf(K));
+             },
+             [&](int i) {
+                const T G = block.loadScratch(2, i);
+                outputNetwork(i, G, hOf(G));
+             });
       }
       // The output, sample by sample, the gain element looked up a group of samples at a time
       // just before: the output's chain leaves the execution units idle enough that the next
@@ -297,10 +307,10 @@ template <typename T> void runCircuitStage(const Lanes<T>& lanes, T kInc, T nInc
          const T e = T(kE) * N;
          const T invD = T(1.0) / ((T(kE) - e) * T(44100.0) + T(kD));
          const T feedback = ((e - T(kE)) * T(44100.0) + T(kD)) * invD;
-         const T outputScale = P * invD * T(kD);
+         const T outputScale = P * invD;
          outputPass([&](int i) {
             const T Un = block.loadScratch(1, i) - feedback * U;
-            block.store(i, (U + Un) * outputScale);
+            block.store(i, (U + Un) * outputScale * T(kD));
             U = Un;
          });
          continue;

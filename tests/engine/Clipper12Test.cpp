@@ -15,21 +15,6 @@
 
 namespace {
 
-// The stage regroups the products of its recurrences for shorter chains of dependent operations;
-// against the plain models, which keep the formulas as first written, that may move a sample by a
-// step of its single-precision value. A wrong constant or sign moves it by 1e-3 and more.
-constexpr double kRegroupingTolerance = 1e-6;
-
-double largestDifference(const std::vector<float>& a, const std::vector<float>& b) {
-   double worst = 0;
-   for (size_t i = 0; i < a.size(); ++i) {
-      const double e = std::fabs(static_cast<double>(a[i]) - b[i]);
-      if (!(e <= worst))
-         worst = e;
-   }
-   return worst;
-}
-
 TEST(Clipper12, ClipStageIsAGainedHighPassClippedAtPointTwo) {
    Clipper12 clip;
    clip.setSamplerate(44100);
@@ -44,7 +29,7 @@ TEST(Clipper12, ClipStageIsAGainedHighPassClippedAtPointTwo) {
       for (size_t k = i; k < i + 256; ++k)
          peak = std::max(peak, std::fabs(buf[k]));
    }
-   EXPECT_LE(largestDifference(buf, expected), kRegroupingTolerance);
+   EXPECT_EQ(buf, expected);
    EXPECT_EQ(peak, 0.8f * 0.25f);
 }
 
@@ -114,7 +99,7 @@ TEST(Clipper12, CircuitStageMatchesAPlainSingleLoop) {
       ref.process(&expected[pos], n, tone);
       pos += static_cast<size_t>(n);
    }
-   EXPECT_LE(largestDifference(out, expected), kRegroupingTolerance);
+   EXPECT_EQ(out, expected);
    EXPECT_FLOAT_EQ(clip.levelControl, static_cast<float>(0.45 - 0.2 * tone));
 }
 
