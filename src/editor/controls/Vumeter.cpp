@@ -17,7 +17,7 @@ constexpr uint32_t redrawInterval = 30; // ms
 } // namespace
 
 Vumeter::Vumeter(const CRect& size) : CView(size) {
-   timer = makeOwned<CVSTGUITimer>(this, redrawInterval, true);
+   timer = makeOwned<CVSTGUITimer>(this, redrawInterval, false);
 }
 
 Vumeter::~Vumeter() noexcept {
@@ -43,13 +43,23 @@ void Vumeter::release() {
       if (level < 1e-30f)
          level = 0.f;
    }
-   const double db = 20. * std::log(static_cast<double>(level)) / std::log(10.);
-   // Anything above +1000 dB (an infinite peak) shows as a full bar like any other overload.
-   dbLevel = db < -rangeDb ? -(rangeDb + 1) : static_cast<int>(std::min(db, 1000.));
+   dbLevel = toDb(level);
    if (color != drawnColor || segmentSpacing != drawnSegmentSpacing || drawnLitWidth < 0)
       invalid();
    else if (const int lit = litWidth(); lit != drawnLitWidth)
       invalidateColumns(std::min(lit, drawnLitWidth), std::max(lit, drawnLitWidth));
+   // Below the scale, the level and the last peak leave the bar dark whatever the timer does to the
+   // level: the timer rests until a delivery lights the bar again.
+   if (dbLevel < -rangeDb && toDb(value) < -rangeDb)
+      timer->stop();
+   else
+      timer->start();
+}
+
+int Vumeter::toDb(float amplitude) const {
+   const double db = 20. * std::log(static_cast<double>(amplitude)) / std::log(10.);
+   // Anything above +1000 dB (an infinite peak) shows as a full bar like any other overload.
+   return db < -rangeDb ? -(rangeDb + 1) : static_cast<int>(std::min(db, 1000.));
 }
 
 // A moving level repaints only the columns between the old and the new end of the bar.

@@ -1,7 +1,8 @@
 // A horizontal peak meter for one channel on a 30 dB scale: the bar fills from the left up to the level in
 // whole decibels (0 dB = full), the level falls by the factor 0.7 on every delivery and every tick of a
 // 30 ms timer once the peaks drop, and a fine dark grid covers the whole bar. The view asks for a redraw
-// only when the bar it would draw differs from the one on screen, so a silent or steady meter costs nothing.
+// only when the bar it would draw differs from the one on screen, and its timer runs only while the bar
+// can show something, so a silent or steady meter costs nothing.
 #pragma once
 
 #include "vstgui/lib/ccolor.h"
@@ -27,6 +28,8 @@ public:
 private:
    // Moves the level towards the last peak and asks for a redraw if the bar changes.
    void release();
+   // Whole decibels of an amplitude as the bar shows them; below the scale, one less than its bottom.
+   int toDb(float amplitude) const;
    // Lit pixels from the left for the current dbLevel.
    int litWidth() const;
    void invalidateColumns(int from, int to);
