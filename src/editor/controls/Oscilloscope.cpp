@@ -67,8 +67,12 @@ void Oscilloscope::draw(CDrawContext* context) {
    const int n = count != 0 ? count : lastCount;
 
    context->setDrawMode(kAntiAliasing);
-   auto trace = owned(context->createGraphicsPath());
-   auto area = owned(context->createGraphicsPath());
+   if (!trace) {
+      trace = owned(context->createGraphicsPath());
+      area = owned(context->createGraphicsPath());
+   }
+   trace->clear();
+   area->clear();
    const double centre = top + height * 0.5;
    const double scale = std::max(context->getScaleFactor(), 1.);
    const int columns = static_cast<int>(std::ceil(width * scale));

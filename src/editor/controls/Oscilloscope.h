@@ -5,6 +5,7 @@
 #pragma once
 
 #include "vstgui/lib/ccolor.h"
+#include "vstgui/lib/cgraphicspath.h"
 #include "vstgui/lib/cview.h"
 
 #include <array>
@@ -32,5 +33,7 @@ private:
    int count = 1024;
    int lastCount = 0;
    std::vector<VSTGUI::CPoint> lower; // the band's lower edge, kept to close the outline backwards
-   VSTGUI::CColor drawnColor;         // the line colour of the last draw
+   // The line's band and the area under it, rebuilt in the same storage on every draw.
+   VSTGUI::SharedPointer<VSTGUI::CGraphicsPath> trace, area;
+   VSTGUI::CColor drawnColor; // the line colour of the last draw
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "vstgui/lib/ccolor.h"
+#include "vstgui/lib/cgraphicspath.h"
 #include "vstgui/lib/cview.h"
 #include "vstgui/lib/cvstguitimer.h"
 
@@ -33,6 +34,7 @@ private:
    // Lit pixels from the left for the current dbLevel.
    int litWidth() const;
    void invalidateColumns(int from, int to);
+   void drawGrid(VSTGUI::CDrawContext* context);
 
    float value = 0.f;
    float level = 0.f;
@@ -40,6 +42,7 @@ private:
    int dbLevel = -30;
    int rangeDb = 30;
    VSTGUI::SharedPointer<VSTGUI::CVSTGUITimer> timer;
+   VSTGUI::SharedPointer<VSTGUI::CGraphicsPath> grid; // rebuilt in the same storage on every draw
 
    // What the last draw put on screen; a bar of -1 pixels forces the first draw.
    int drawnLitWidth = -1;
