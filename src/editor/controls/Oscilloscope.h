@@ -4,8 +4,9 @@
 // whole view is drawn at 86 % opacity.
 #pragma once
 
+#include "vstgui/lib/cbitmap.h"
 #include "vstgui/lib/ccolor.h"
-#include "vstgui/lib/cgraphicspath.h"
+#include "vstgui/lib/cgraphicstransform.h"
 #include "vstgui/lib/cview.h"
 
 #include <array>
@@ -32,8 +33,19 @@ private:
    std::array<float, maxSamples> samples{};
    int count = 1024;
    int lastCount = 0;
-   std::vector<VSTGUI::CPoint> lower; // the band's lower edge, kept to close the outline backwards
-   // The line's band and the area under it, rebuilt in the same storage on every draw.
-   VSTGUI::SharedPointer<VSTGUI::CGraphicsPath> trace, area;
+   // The rows of the line's top and bottom edge and of the area's edge at the centre of each device
+   // column of the bitmap, and the row of the centre line.
+   struct ColumnRows {
+      double top, bottom, mean;
+   };
+   void computeColumns(const VSTGUI::CGraphicsTransform& toDevice, int firstColumn, int firstRow, int n);
+   // Paints the line (or the area) into the bitmap; erase leaves the pixels it painted transparent again.
+   void paintLine(const VSTGUI::CColor& lineColor, bool erase);
+   void paintArea(const VSTGUI::CColor& areaColor, bool erase);
+
+   // The picture is computed into a bitmap on whole device pixels, a few rows taller than the view.
+   VSTGUI::SharedPointer<VSTGUI::CBitmap> canvas;
+   std::vector<ColumnRows> columnRows;
+   double centreRow = 0.;
    VSTGUI::CColor drawnColor; // the line colour of the last draw
 };
