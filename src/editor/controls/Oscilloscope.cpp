@@ -86,8 +86,8 @@ double rowBetween(double a0, double a1, double b0, double b1, double y) {
 // Paints pixel column x with the colour where the region between the two edges covers it (anti-aliased by
 // the part of each pixel covered), or erases what such a call painted. Rows wholly between the edges are
 // covered in full; only the rows an edge passes through are integrated.
-void paintBetween(CBitmapPixelAccess& pixels, int x, const Edge& a, const Edge& b, const CColor& color,
-                  bool erase) {
+Oscilloscope::Rows paintBetween(CBitmapPixelAccess& pixels, int x, const Edge& a, const Edge& b,
+                                const CColor& color, bool erase) {
    const double aHigh = std::min({a.left, a.centre, a.right}), aLow = std::max({a.left, a.centre, a.right});
    const double bHigh = std::min({b.left, b.centre, b.right}), bLow = std::max({b.left, b.centre, b.right});
    const int first = std::max(0, static_cast<int>(std::floor(std::min(aHigh, bHigh))));
@@ -110,6 +110,7 @@ void paintBetween(CBitmapPixelAccess& pixels, int x, const Edge& a, const Edge& 
                              0.5 * rowBetween(a.centre, a.right, b.centre, b.right, y);
       pixels.row(y)[x] = CBitmapPixelAccess::premultiplied(color, static_cast<float>(covered));
    }
+   return {first, last};
 }
 
 } // namespace
@@ -144,11 +145,16 @@ void Oscilloscope::draw(CDrawContext* context) {
        toDevice.inverse().transform(CRect(firstColumn, firstRow, firstColumn + columns, firstRow + rows));
    const CColor fill(static_cast<uint8_t>(color.red * 0.75), static_cast<uint8_t>(color.green * 0.75),
                      static_cast<uint8_t>(color.blue * 0.75), 172);
-   paintLine(color, false);
-   canvas->draw(context, place);
+   // Only the rows painted are composited: most of the bitmap is transparent.
+   const auto composite = [&](Rows rows) {
+      const CRect band(place.left, place.top + rows.first / scale, place.right,
+                       place.top + rows.last / scale);
+      if (rows.first < rows.last)
+         canvas->draw(context, band, CPoint(0, rows.first / scale));
+   };
+   composite(paintLine(color, false));
    paintLine(color, true);
-   paintArea(fill, false);
-   canvas->draw(context, place);
+   composite(paintArea(fill, false));
    paintArea(fill, true);
    drawnColor = color;
    setDirty(false);
@@ -184,7 +190,7 @@ void Oscilloscope::computeColumns(const CGraphicsTransform& toDevice, int firstC
 
 // The band's edges run straight between the columns' centres and stay level across the outer halves of the
 // first and the last column.
-void Oscilloscope::paintLine(const CColor& lineColor, bool erase) {
+Oscilloscope::Rows Oscilloscope::paintLine(const CColor& lineColor, bool erase) {
    CBitmapPixelAccess pixels(*canvas);
    const int columns = std::min(pixels.width(), static_cast<int>(columnRows.size()));
    const auto edge = [&](int x, double ColumnRows::*row) {
@@ -194,21 +200,26 @@ void Oscilloscope::paintLine(const CColor& lineColor, bool erase) {
           x + 1 < columns ? (columnRows[static_cast<size_t>(x + 1)].*row + centre) * 0.5 : centre;
       return Edge{left, centre, right};
    };
+   Rows painted{pixels.height(), 0};
    for (int x = 0; x < columns; ++x)
-      paintBetween(pixels, x, edge(x, &ColumnRows::top), edge(x, &ColumnRows::bottom), lineColor, erase);
+      painted.add(
+          paintBetween(pixels, x, edge(x, &ColumnRows::top), edge(x, &ColumnRows::bottom), lineColor, erase));
+   return painted;
 }
 
 // The area's edge runs straight between the columns' centres and meets the centre line at the view's left
 // and right edges.
-void Oscilloscope::paintArea(const CColor& areaColor, bool erase) {
+Oscilloscope::Rows Oscilloscope::paintArea(const CColor& areaColor, bool erase) {
    CBitmapPixelAccess pixels(*canvas);
    const int columns = std::min(pixels.width(), static_cast<int>(columnRows.size()));
    const Edge centreLine{centreRow, centreRow, centreRow};
+   Rows painted{pixels.height(), 0};
    for (int x = 0; x < columns; ++x) {
       const double mean = columnRows[static_cast<size_t>(x)].mean;
       const double left = x > 0 ? (columnRows[static_cast<size_t>(x - 1)].mean + mean) * 0.5 : centreRow;
       const double right =
           x + 1 < columns ? (columnRows[static_cast<size_t>(x + 1)].mean + mean) * 0.5 : centreRow;
-      paintBetween(pixels, x, centreLine, Edge{left, mean, right}, areaColor, erase);
+      painted.add(paintBetween(pixels, x, centreLine, Edge{left, mean, right}, areaColor, erase));
    }
+   return painted;
 }

@@ -9,6 +9,7 @@
 #include "vstgui/lib/cgraphicstransform.h"
 #include "vstgui/lib/cview.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -39,9 +40,22 @@ private:
       double top, bottom, mean;
    };
    void computeColumns(const VSTGUI::CGraphicsTransform& toDevice, int firstColumn, int firstRow, int n);
-   // Paints the line (or the area) into the bitmap; erase leaves the pixels it painted transparent again.
-   void paintLine(const VSTGUI::CColor& lineColor, bool erase);
-   void paintArea(const VSTGUI::CColor& areaColor, bool erase);
+
+public:
+   // Bitmap rows from first up to last (not included).
+   struct Rows {
+      int first, last;
+      void add(Rows other) {
+         first = std::min(first, other.first);
+         last = std::max(last, other.last);
+      }
+   };
+
+private:
+   // Paints the line (or the area) into the bitmap and tells the rows it reached; erase leaves the pixels
+   // it painted transparent again.
+   Rows paintLine(const VSTGUI::CColor& lineColor, bool erase);
+   Rows paintArea(const VSTGUI::CColor& areaColor, bool erase);
 
    // The picture is computed into a bitmap on whole device pixels, a few rows taller than the view.
    VSTGUI::SharedPointer<VSTGUI::CBitmap> canvas;
