@@ -1,6 +1,8 @@
 #include "Host.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +12,18 @@ namespace host {
 
 namespace {
 thread_local bool tlsAudioThread = false;
+
+void wake(int eventFd) {
+   const uint64_t one = 1;
+   [[maybe_unused]] const ssize_t written = ::write(eventFd, &one, sizeof one);
 }
+
+// Empties an eventfd that woke the loop.
+void drain(int eventFd) {
+   uint64_t count = 0;
+   [[maybe_unused]] const ssize_t read = ::read(eventFd, &count, sizeof count);
+}
+} // namespace
 
 const clap_host_params_t Host::params_ = {
     [](const clap_host_t* h, clap_param_rescan_flags flags) {
@@ -136,14 +149,20 @@ Host::Host(HostOptions options) : options_(options), mainThread_(std::this_threa
    host_.get_extension = &Host::getExtension;
    host_.request_restart = [](const clap_host_t* h) { Host::self(h)->restartRequests_++; };
    host_.request_process = [](const clap_host_t*) {};
-   // Any thread may ask; the main-thread loop answers on its next turn.
+   // Any thread may ask; the main-thread loop wakes and answers on its next turn.
    host_.request_callback = [](const clap_host_t* h) {
-      Host::self(h)->callbackRequests_++;
-      Host::self(h)->callbackPending_.store(true);
+      Host* self = Host::self(h);
+      self->callbackRequests_++;
+      if (!self->callbackPending_.exchange(true))
+         wake(self->wakeFd_);
    };
+   wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
-Host::~Host() = default;
+Host::~Host() {
+   if (wakeFd_ >= 0)
+      ::close(wakeFd_);
+}
 
 const void* Host::getExtension(const clap_host_t* h, const char* id) {
    if (!id)
@@ -228,23 +247,34 @@ void Host::runLoopOnce(int timeoutMs) {
    runLoops({this}, timeoutMs);
 }
 
-void Host::runLoops(const std::vector<Host*>& hosts, int timeoutMs) {
+void Host::runLoops(const std::vector<Host*>& hosts, int timeoutMs, const std::vector<int>& hostFds) {
    using clock = std::chrono::steady_clock;
    const auto now = clock::now();
-   std::vector<pollfd> pfds;
-   std::vector<Host*> owners;
    for (Host* h : hosts) {
       if (h->callbackPending_.exchange(false) && h->plugin_) {
          h->plugin_->on_main_thread(h->plugin_);
          timeoutMs = 0;
       }
    }
+   // The wait ends at the earliest timer's deadline, rounded up: a timer due in less than a
+   // millisecond is waited for, not spun on.
    for (Host* h : hosts) {
-      // Rounded up: a timer due in less than a millisecond is waited for, not spun on.
       for (const auto& [id, t] : h->timers_) {
-         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(t.due - now).count();
-         timeoutMs = std::max(0, std::min<int>(timeoutMs, static_cast<int>(wait)));
+         const auto wait =
+             std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(t.due - now).count());
+         if (timeoutMs < 0 || wait < timeoutMs)
+            timeoutMs = static_cast<int>(wait);
       }
+   }
+   // First the hosts' wake-up descriptors and the caller's own, then the plug-ins' watched ones.
+   std::vector<pollfd> pfds;
+   for (Host* h : hosts)
+      pfds.push_back({h->wakeFd_, POLLIN, 0});
+   for (int fd : hostFds)
+      pfds.push_back({fd, POLLIN, 0});
+   const size_t firstPluginFd = pfds.size();
+   std::vector<Host*> owners;
+   for (Host* h : hosts) {
       for (const auto& [fd, flags] : h->fds_) {
          short events = 0;
          if (flags & CLAP_POSIX_FD_READ)
@@ -256,9 +286,12 @@ void Host::runLoops(const std::vector<Host*>& hosts, int timeoutMs) {
       }
    }
    ::poll(pfds.data(), pfds.size(), timeoutMs);
+   for (size_t i = 0; i < hosts.size(); ++i)
+      if (pfds[i].revents)
+         drain(pfds[i].fd);
 
-   for (size_t i = 0; i < pfds.size(); ++i) {
-      Host* h = owners[i];
+   for (size_t i = firstPluginFd; i < pfds.size(); ++i) {
+      Host* h = owners[i - firstPluginFd];
       const auto& p = pfds[i];
       if (!p.revents || !h->fds_.count(p.fd)) // an earlier callback may have unregistered it
          continue;

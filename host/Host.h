@@ -85,11 +85,15 @@ public:
    const std::vector<std::string>& registrationLog() const { return registrationLog_; }
 
    // One turn of the host's main-thread loop: calls the plug-in's on_main_thread if it asked for a
-   // callback (without waiting), else waits up to timeoutMs for a watched descriptor or the next
-   // timer; then calls the plug-in's on_fd / on_timer for what is ready.
+   // callback (without waiting), else sleeps until the next timer is due, a watched descriptor is
+   // ready, another thread asks for a callback (answered on the next turn) or timeoutMs has passed
+   // (a negative timeout sets no limit of its own); then calls the plug-in's on_fd / on_timer for
+   // what is ready.
    void runLoopOnce(int timeoutMs);
-   // The same for several hosts (several instances in one DAW process).
-   static void runLoops(const std::vector<Host*>& hosts, int timeoutMs);
+   // The same for several hosts (several instances in one DAW process). hostFds are descriptors of
+   // the host's own (its windows' X connections): one turning readable ends the wait, and the caller
+   // reads it.
+   static void runLoops(const std::vector<Host*>& hosts, int timeoutMs, const std::vector<int>& hostFds = {});
    // Runs the loop for the given time.
    void runLoopFor(std::chrono::milliseconds duration);
 
@@ -117,6 +121,8 @@ private:
    std::map<uint32_t, int> rescans_;
    std::atomic<int> flushRequests_{0}, markDirty_{0}, callbackRequests_{0}, restartRequests_{0};
    std::atomic<bool> callbackPending_{false};
+   // Written when a callback is asked for, so that a sleeping main-thread loop wakes up.
+   int wakeFd_ = -1;
    std::vector<ResizeRequest> resizeRequests_;
    std::vector<PresetLoadReport> presetLoadReports_;
    std::optional<ResizeRequest> pendingResize_;

@@ -79,6 +79,10 @@ bool ParentWindow::pump() {
    return !closed_ && !xcb_connection_has_error(connection_);
 }
 
+int ParentWindow::descriptor() const {
+   return connection_ ? xcb_get_file_descriptor(connection_) : -1;
+}
+
 bool ParentWindow::capture(std::vector<uint32_t>& pixels) const {
    if (!window_)
       return false;

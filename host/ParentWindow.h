@@ -26,6 +26,8 @@ public:
    uint32_t height() const { return height_; }
    // Handles pending events of the host's own connection; false once the user closed the window.
    bool pump();
+   // The connection's descriptor: readable when pump has events to handle.
+   int descriptor() const;
    // Destroys the X window now (a host that drops its window before gui.destroy).
    void destroyWindow();
 

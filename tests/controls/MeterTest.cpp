@@ -81,16 +81,19 @@ TEST_F(MeterTest, TimerLetsTheBarFallWithoutNewPeaks) {
 }
 
 // Here nothing pumps the run loop, so the timer never ticks: each delivery is one release step, and
-// drawing only shows the level.
+// drawing only shows the level. The 30 ms timer runs only while the level or the last peak is on the
+// scale.
 TEST(Vumeter, ReleaseMultipliesByPointSevenPerDelivery) {
    const size_t timersBefore = runLoop().timerCount();
    auto meter = makeOwned<Vumeter>(CRect(0, 0, 716, 6));
-   EXPECT_EQ(runLoop().timerCount(), timersBefore + 1) << "its 30 ms timer";
+   EXPECT_EQ(runLoop().timerCount(), timersBefore) << "no timer for a dark bar";
    auto context = COffscreenContext::create(CPoint(716, 6));
    meter->process(1.f);
    EXPECT_EQ(meter->getDbLevel(), 0);
+   EXPECT_EQ(runLoop().timerCount(), timersBefore + 1) << "its timer for a lit bar";
    float expected = 1.f;
    for (const int db : {-3, -6, -9, -12, -15, -18, -21, -24, -27, -31}) {
+      EXPECT_EQ(runLoop().timerCount(), timersBefore + 1) << "the timer runs while the bar falls";
       meter->process(0.f);
       meter->draw(context);
       meter->draw(context);
@@ -98,9 +101,14 @@ TEST(Vumeter, ReleaseMultipliesByPointSevenPerDelivery) {
       EXPECT_FLOAT_EQ(meter->getLevel(), expected);
       EXPECT_EQ(meter->getDbLevel(), db);
    }
-   // A new peak above the level lifts it at once; one below the level holds once reached.
+   EXPECT_EQ(runLoop().timerCount(), timersBefore) << "the timer rests once the bar is dark";
+   meter->process(0.03f);
+   EXPECT_EQ(runLoop().timerCount(), timersBefore) << "a peak below the scale";
+   // A new peak above the level lifts it at once and starts the timer; one below the level holds once
+   // reached.
    meter->process(0.5f);
    EXPECT_EQ(meter->getLevel(), 0.5f);
+   EXPECT_EQ(runLoop().timerCount(), timersBefore + 1);
    meter->process(0.5f);
    EXPECT_EQ(meter->getLevel(), 0.5f);
    meter = nullptr;

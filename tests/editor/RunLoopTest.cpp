@@ -30,12 +30,11 @@ TEST(RunLoop, RegistrationsFollowTheEditorsFromHostToHost) {
    ASSERT_TRUE(second.open(1.0, 900));
    settle({&first, &second});
 
-   // Everything of the toolkit lives on the first instance's host, the second editor's timers too. Each
-   // editor has its idle timer (33 ms) and its two meters' timers (30 ms).
+   // Everything of the toolkit lives on the first instance's host, the second editor's timer too. Each
+   // editor has its idle timer (33 ms); the meters' timers rest while their bars are dark.
    const std::string fd = xDescriptor(first.host);
    ASSERT_FALSE(fd.empty());
-   const Log both{"fd+ " + fd,   "timer+ 1 30", "timer+ 2 30", "timer+ 3 33",
-                  "timer+ 4 30", "timer+ 5 30", "timer+ 6 33"};
+   const Log both{"fd+ " + fd, "timer+ 1 33", "timer+ 2 33"};
    EXPECT_EQ(first.host.registrationLog(), both);
    EXPECT_TRUE(second.host.registrationLog().empty());
    // Read and error readiness only: a writable X socket would wake the host all the time.
@@ -47,12 +46,10 @@ TEST(RunLoop, RegistrationsFollowTheEditorsFromHostToHost) {
    EXPECT_EQ(logMessages(out, "removePlugin")[1], "Primary Plugin being removed. Switching.");
    EXPECT_EQ(logMessages(out, "removePlugin").back(), "    Moving handlers to new plugin");
    Log handedOver = both;
-   for (const char* entry : {"timer- 3", "fd- ", "timer- 1", "timer- 2", "timer- 4", "timer- 5", "timer- 6"})
+   for (const char* entry : {"timer- 1", "fd- ", "timer- 2"})
       handedOver.push_back(std::string(entry) == "fd- " ? "fd- " + fd : entry);
    EXPECT_EQ(first.host.registrationLog(), handedOver);
-   // The first editor's meters stop their timers as its frame closes, after the hand-over.
-   Log secondLog{"fd+ " + fd,   "timer+ 1 30", "timer+ 2 30", "timer+ 3 30",
-                 "timer+ 4 30", "timer+ 5 33", "timer- 2",    "timer- 1"};
+   Log secondLog{"fd+ " + fd, "timer+ 1 33"};
    EXPECT_EQ(second.host.registrationLog(), secondLog);
    EXPECT_TRUE(first.host.timers().empty() && first.host.fds().empty());
 
@@ -64,12 +61,11 @@ TEST(RunLoop, RegistrationsFollowTheEditorsFromHostToHost) {
 
    // The last editor takes everything with it; the next one, in a third instance, gets it all again.
    second.close();
-   for (const char* entry : {"timer- 5", "fd- ", "timer- 3", "timer- 4"})
-      secondLog.push_back(std::string(entry) == "fd- " ? "fd- " + fd : entry);
+   secondLog.insert(secondLog.end(), {"timer- 1", "fd- " + fd});
    EXPECT_EQ(second.host.registrationLog(), secondLog);
    ASSERT_TRUE(third.open());
    settle({&third});
-   EXPECT_EQ(third.host.registrationLog(), (Log{"fd+ " + fd, "timer+ 1 30", "timer+ 2 30", "timer+ 3 33"}));
+   EXPECT_EQ(third.host.registrationLog(), (Log{"fd+ " + fd, "timer+ 1 33"}));
    EXPECT_TRUE(painted(third));
 
    // Host callbacks for timers and descriptors nobody registered change nothing.
@@ -100,7 +96,7 @@ TEST(RunLoop, CreatingTwiceEnrolsTheInstanceOnce) {
    ASSERT_TRUE(next.open());
    settle({&next});
    EXPECT_EQ(next.host.fds().size(), 1u);
-   EXPECT_EQ(next.host.timers().size(), 3u); // the idle tick and the two meters
+   EXPECT_EQ(next.host.timers().size(), 1u); // the idle tick; the dark meters' timers rest
    EXPECT_TRUE(painted(next));
 }
 

@@ -2,6 +2,7 @@
 // resolutions, text placement and the font folders.
 #include "CairoBitmap.h"
 #include "TestSupport.h"
+#include "vstgui/lib/cbitmappixels.h"
 
 #include <cairo.h>
 #include <filesystem>
@@ -112,6 +113,36 @@ TEST(Offscreen, ArcsRectsAndPathsFollowTheirGeometry) {
    EXPECT_EQ(pixelOf(offscreen->getBitmap(), 2, 5), CColor(0, 255, 0, 255));
    EXPECT_EQ(pixelOf(offscreen->getBitmap(), 1, 5).alpha, 0);
    EXPECT_EQ(pixelOf(offscreen->getBitmap(), 3, 5).alpha, 0);
+}
+
+// Pixels written directly land one per device pixel where the bitmap is drawn at its own scale factor, in
+// their colour at the alpha they were given.
+TEST(Bitmap, WrittenPixelsDrawOnePerDevicePixel) {
+   for (const double scale : {1., 1.5, 2.}) {
+      SCOPED_TRACE(scale);
+      auto written = CBitmapPixelAccess::createBitmap(6, 3, scale);
+      ASSERT_EQ(written->getPlatformBitmap()->getSize(), CPoint(6, 3));
+      {
+         CBitmapPixelAccess pixels(*written);
+         ASSERT_EQ(pixels.width(), 6);
+         ASSERT_EQ(pixels.height(), 3);
+         pixels.row(1)[2] = CBitmapPixelAccess::premultiplied(CColor(200, 100, 50, 255), 1.f);
+         pixels.row(2)[5] = CBitmapPixelAccess::premultiplied(CColor(200, 100, 50, 255), 0.5f);
+      }
+      auto offscreen = COffscreenContext::create(CPoint(20, 20), scale);
+      offscreen->beginDraw();
+      offscreen->clearRect(CRect(0, 0, 20, 20));
+      // At device pixel (6, 4): a whole number of device pixels at every scale.
+      written->draw(offscreen, CRect(6 / scale, 4 / scale, 12 / scale, 7 / scale));
+      offscreen->endDraw();
+      CBitmap* result = offscreen->getBitmap();
+      EXPECT_EQ(pixelOf(result, 8, 5, scale), CColor(200, 100, 50, 255));
+      const CColor half = pixelOf(result, 11, 6, scale);
+      EXPECT_NEAR(half.alpha, 128, 1);
+      EXPECT_NEAR(half.red, 200, 2);
+      for (const auto& [x, y] : {std::pair{7, 5}, {9, 5}, {8, 4}, {8, 6}, {10, 6}, {11, 7}})
+         EXPECT_EQ(pixelOf(result, x, y, scale).alpha, 0) << x << "," << y;
+   }
 }
 
 TEST(Bitmap, PicksTheResolutionThatFitsTheScaleAndToleratesMissingFiles) {

@@ -5,6 +5,7 @@
 
 #include "AudioFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -64,6 +65,12 @@ private:
    std::atomic<bool> stop_{false};
    std::thread thread_;
 };
+
+// Whole milliseconds from now until a time, rounded up; 0 once it has passed.
+int millisecondsUntil(std::chrono::steady_clock::time_point time) {
+   const auto left = std::chrono::ceil<std::chrono::milliseconds>(time - std::chrono::steady_clock::now());
+   return static_cast<int>(std::max<int64_t>(0, left.count()));
+}
 
 // One instance with its editor embedded in a window of its own.
 struct EditorSession {
@@ -194,12 +201,18 @@ int runGui(const Options& opt) {
       player = std::make_unique<Player>(*editors.front()->session.instance, left, right, rate, opt.block);
 
    std::vector<host::Host*> hosts;
-   for (auto& e : editors)
+   std::vector<int> windowFds;
+   for (auto& e : editors) {
       hosts.push_back(e->session.host.get());
-   const auto start = std::chrono::steady_clock::now();
+      windowFds.push_back(e->window->descriptor());
+   }
+   const auto shotTime = std::chrono::steady_clock::now() + std::chrono::milliseconds(opt.afterMs);
    bool shotOk = true;
    while (!interrupted) {
-      host::Host::runLoops(hosts, 10);
+      // As a DAW's event loop: asleep until a timer is due, a descriptor or a window has events, or
+      // the screenshot is due.
+      const int untilShot = opt.screenshot.empty() ? -1 : millisecondsUntil(shotTime);
+      host::Host::runLoops(hosts, untilShot, windowFds);
       bool open = true;
       for (auto& e : editors) {
          e->honourResizeRequest();
@@ -207,8 +220,7 @@ int runGui(const Options& opt) {
       }
       if (!open)
          break;
-      if (!opt.screenshot.empty() &&
-          std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(opt.afterMs)) {
+      if (!opt.screenshot.empty() && std::chrono::steady_clock::now() >= shotTime) {
          shotOk = editors.front()->window->saveScreenshot(opt.screenshot);
          break;
       }

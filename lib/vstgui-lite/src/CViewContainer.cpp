@@ -4,6 +4,7 @@
 #include "vstgui/lib/cdrawcontext.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace VSTGUI {
 
@@ -99,12 +100,26 @@ void CViewContainer::setBackgroundColor(const CColor& color) {
 
 void CViewContainer::drawBackgroundRect(CDrawContext* context, [[maybe_unused]] const CRect& updateRect) {
    const CRect local(0., 0., getWidth(), getHeight());
-   if (!getTransparency()) {
+   CBitmap* bitmap = getBackground();
+   if (!getTransparency() && !hidesBackgroundColor(bitmap, context)) {
       context->setFillColor(backgroundColor);
       context->drawRect(local, kDrawFilled);
    }
-   if (CBitmap* bitmap = getBackground())
+   if (bitmap)
       bitmap->draw(context, local);
+}
+
+// A bitmap without an alpha channel that covers the container, drawn one pixel per device pixel on whole
+// device pixels (a scaled or shifted one blends its edges with what lies under them), hides every pixel of
+// the background colour.
+bool CViewContainer::hidesBackgroundColor(CBitmap* bitmap, CDrawContext* context) const {
+   if (!bitmap || bitmap->getWidth() < getWidth() || bitmap->getHeight() < getHeight())
+      return false;
+   const CGraphicsTransform& t = context->getCurrentTransform();
+   if (t.m12 != 0. || t.m21 != 0. || std::floor(t.dx) != t.dx || std::floor(t.dy) != t.dy)
+      return false;
+   const PlatformBitmapPtr pixels = bitmap->getBestPlatformBitmapForScaleFactor(context->getScaleFactor());
+   return pixels && pixels->isOpaque() && pixels->getScaleFactor() == t.m11 && t.m11 == t.m22;
 }
 
 void CViewContainer::setTransform(const CGraphicsTransform& newTransform) {

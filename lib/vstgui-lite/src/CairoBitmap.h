@@ -23,6 +23,7 @@ public:
    }
    double getScaleFactor() const override { return scaleFactor; }
    void setScaleFactor(double factor) override { scaleFactor = factor; }
+   bool isOpaque() const override { return cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24; }
    cairo_surface_t* getSurface() const { return surface; }
 
 private:

@@ -4,9 +4,12 @@
 // whole view is drawn at 86 % opacity.
 #pragma once
 
+#include "vstgui/lib/cbitmap.h"
 #include "vstgui/lib/ccolor.h"
+#include "vstgui/lib/cgraphicstransform.h"
 #include "vstgui/lib/cview.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -31,6 +34,32 @@ private:
    std::array<float, maxSamples> samples{};
    int count = 1024;
    int lastCount = 0;
-   std::vector<VSTGUI::CPoint> lower; // the band's lower edge, kept to close the outline backwards
-   VSTGUI::CColor drawnColor;         // the line colour of the last draw
+   // The rows of the line's top and bottom edge and of the area's edge at the centre of each device
+   // column of the bitmap, and the row of the centre line.
+   struct ColumnRows {
+      double top, bottom, mean;
+   };
+   void computeColumns(const VSTGUI::CGraphicsTransform& toDevice, int firstColumn, int firstRow, int n);
+
+public:
+   // Bitmap rows from first up to last (not included).
+   struct Rows {
+      int first, last;
+      void add(Rows other) {
+         first = std::min(first, other.first);
+         last = std::max(last, other.last);
+      }
+   };
+
+private:
+   // Paints the line (or the area) into the bitmap and tells the rows it reached; erase leaves the pixels
+   // it painted transparent again.
+   Rows paintLine(const VSTGUI::CColor& lineColor, bool erase);
+   Rows paintArea(const VSTGUI::CColor& areaColor, bool erase);
+
+   // The picture is computed into a bitmap on whole device pixels, a few rows taller than the view.
+   VSTGUI::SharedPointer<VSTGUI::CBitmap> canvas;
+   std::vector<ColumnRows> columnRows;
+   double centreRow = 0.;
+   VSTGUI::CColor drawnColor; // the line colour of the last draw
 };

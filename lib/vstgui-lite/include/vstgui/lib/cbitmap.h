@@ -19,6 +19,8 @@ public:
    virtual CPoint getSize() const = 0;
    virtual double getScaleFactor() const = 0;
    virtual void setScaleFactor(double factor) = 0;
+   // True when the pixels have no alpha channel (a PNG without one).
+   virtual bool isOpaque() const = 0;
 };
 
 using PlatformBitmapPtr = SharedPointer<IPlatformBitmap>;

@@ -22,6 +22,8 @@ public:
    void addRoundRect(const CRect& rect, CCoord radius);
    void addPath(const CGraphicsPath& path, const CGraphicsTransform* transformation = nullptr);
    void closeSubpath();
+   // Empties the path but keeps its storage, for a path rebuilt on every draw.
+   void clear() { elements.clear(); }
 
    CRect getBoundingBox() const;
    bool hitTest(const CPoint& p, bool evenOddFilled = false) const;

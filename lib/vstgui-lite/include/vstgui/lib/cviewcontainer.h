@@ -74,6 +74,8 @@ protected:
    std::vector<CView*> children;
 
 private:
+   bool hidesBackgroundColor(CBitmap* bitmap, CDrawContext* context) const;
+
    CGraphicsTransform transform;
    CColor backgroundColor{0, 0, 0, 255};
    CView* mouseDownView = nullptr;
