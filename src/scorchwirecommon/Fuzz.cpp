@@ -131,11 +131,45 @@ template <typename T> T processStage(typename Circuit<T>::Stage& st, T in, T inP
    return e;
 }
 
+// Whether every lane of a equals the same lane of b.
+bool sameInEveryLane(double a, double b) {
+   return a == b;
+}
+bool sameInEveryLane(DoublePair a, DoublePair b) {
+   return _mm_movemask_pd(_mm_cmpeq_pd(a.v, b.v)) == 3;
+}
+
+// The input network's coefficients, kept for the potentiometer positions they were computed for.
+template <typename T> struct Network {
+   T rho, beta;
+   T P[6];
+   T Q[6];
+
+   void compute(T newRho, T newBeta, T R) {
+      rho = newRho;
+      beta = newBeta;
+      for (int j = 0; j < 6; ++j) {
+         P[j] = ((T(A[j]) * rho + T(B[j])) * rho + T(C[j])) * R + T(E[j]);
+         Q[j] = ((T(F[j]) * beta + T(G[j])) * rho + T(H[j]) * beta + T(I[j])) * rho * R + T(J[j]) * beta +
+                T(K[j]);
+      }
+   }
+
+   // The glides settle on a fixed point within about 5000 samples; from then on the coefficients
+   // stay as they are.
+   void follow(T newRho, T newBeta, T R) {
+      if (!(sameInEveryLane(newRho, rho) && sameInEveryLane(newBeta, beta)))
+         compute(newRho, newBeta, R);
+   }
+};
+
 template <typename T> void run(Fuzz* const* f, float* const* buf, int n) {
    Circuit<T> c(f);
    const T dA = Circuit<T>::gather(f, [](Fuzz& z) { return (1.0 - z.drive) * kGlide; });
    const T dB = Circuit<T>::gather(f, [](Fuzz& z) { return (1.0 - z.tone) * kGlide; });
    const T R = Circuit<T>::gather(f, [](Fuzz& z) { return z.rate; });
+   Network<T> net;
+   net.compute(c.rho, c.beta, R);
    for (int i = 0; i < n; ++i) {
       T x;
       if constexpr (Circuit<T>::kLanes == 1)
@@ -144,14 +178,9 @@ template <typename T> void run(Fuzz* const* f, float* const* buf, int n) {
          x = DoublePair::of(buf[0][i], buf[1][i]);
       c.rho = T(0.993) * c.rho + dA;
       c.beta = T(0.993) * c.beta + dB;
-
-      T P[6];
-      T Q[6];
-      for (int j = 0; j < 6; ++j) {
-         P[j] = ((T(A[j]) * c.rho + T(B[j])) * c.rho + T(C[j])) * R + T(E[j]);
-         Q[j] = ((T(F[j]) * c.beta + T(G[j])) * c.rho + T(H[j]) * c.beta + T(I[j])) * c.rho * R +
-                T(J[j]) * c.beta + T(K[j]);
-      }
+      net.follow(c.rho, c.beta, R);
+      const T* P = net.P;
+      const T* Q = net.Q;
       const T q0 = x - ((((P[2] * c.x2 + P[1] * c.x1) + P[3] * c.x3) + P[4] * c.x4) + P[5] * c.x5) / P[0];
       const T y = Q[5] * c.x5 + (Q[4] * c.x4 + (Q[3] * c.x3 + ((Q[0] * q0 + Q[1] * c.x1) + Q[2] * c.x2)));
       const T s = y / P[0];
