@@ -104,17 +104,41 @@ template <typename T> struct Circuit {
    }
 };
 
-// The plate curve looked up lane by lane.
 double plate(double g) {
    return tranytab[2]->lookup(g);
 }
-DoublePair plate(DoublePair g) {
-   return DoublePair::of(plate(g.lane0()), plate(g.lane1()));
+
+// The plate curve for both lanes at once, each lane exactly the table's own lookup: the same
+// interpolation, extrapolation and holds, without leaving the vector registers.
+[[gnu::always_inline]] inline DoublePair plate(DoublePair g) {
+   const TubeTable& t = *tranytab[2];
+   const __m128d f =
+       ((g - DoublePair(static_cast<double>(t.xmin))) * DoublePair(static_cast<double>(t.scale))).v;
+   const __m128d below = _mm_cmpngt_pd(f, _mm_set1_pd(-1.0)); // NaN included
+   const __m128d above = _mm_cmpge_pd(f, _mm_set1_pd(static_cast<double>(t.count - 1)));
+   // Lanes that hold an end value interpolate at 0 instead, so every index stays in the table.
+   const __m128d inside = _mm_andnot_pd(_mm_or_pd(below, above), f);
+   const __m128i i = _mm_cvttpd_epi32(inside);
+   const __m128d frac = _mm_sub_pd(inside, _mm_cvtepi32_pd(i));
+   const int i0 = _mm_cvtsi128_si32(i);
+   const int i1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i, 1));
+   const __m128d pair0 =
+       _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&t.values[i0]))));
+   const __m128d pair1 =
+       _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&t.values[i1]))));
+   const __m128d lo = _mm_unpacklo_pd(pair0, pair1);
+   const __m128d hi = _mm_unpackhi_pd(pair0, pair1);
+   const __m128d mixed = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(_mm_set1_pd(1.0), frac), lo), _mm_mul_pd(frac, hi));
+   const __m128d first = _mm_set1_pd(static_cast<double>(t.values[0]));
+   const __m128d last = _mm_set1_pd(static_cast<double>(t.values[t.count - 1]));
+   const __m128d held = _mm_or_pd(_mm_and_pd(above, last), _mm_andnot_pd(above, mixed));
+   return _mm_or_pd(_mm_and_pd(below, first), _mm_andnot_pd(below, held));
 }
 
 // One triode stage for input in (previous input inPrev); returns the new coupled output and
 // advances every memory of the stage except ep.
-template <typename T> T processStage(typename Circuit<T>::Stage& st, T in, T inPrev, T inputGain) {
+template <typename T>
+[[gnu::always_inline]] inline T processStage(typename Circuit<T>::Stage& st, T in, T inPrev, T inputGain) {
    const T kn = (inPrev + in) * inputGain - T(0.8605695850647829) * st.k;
    const T a = kn - (T(1.8405051250752198) * st.o1 + T(0.8612942439318627) * st.o2);
    const T cn = (st.z1p + st.z1) * T(0.0001644092801061577) + st.c * T(0.9878215348069512);
