@@ -187,19 +187,20 @@ template <typename T> struct Network {
    }
 };
 
-template <typename T> void run(Fuzz* const* f, float* const* buf, int n) {
-   Circuit<T> c(f);
-   const T dA = Circuit<T>::gather(f, [](Fuzz& z) { return (1.0 - z.drive) * kGlide; });
-   const T dB = Circuit<T>::gather(f, [](Fuzz& z) { return (1.0 - z.tone) * kGlide; });
-   const T R = Circuit<T>::gather(f, [](Fuzz& z) { return z.rate; });
-   Network<T> net;
-   net.compute(c.rho, c.beta, R);
-   for (int i = 0; i < n; ++i) {
+// Samples per pass: the input network runs over a stretch, then the three stages over its output,
+// so each loop's chains overlap with themselves and its memories stay in registers.
+constexpr int kPassLength = 64;
+
+// The input network for samples [from, from + len): its output into s.
+template <typename T>
+void networkPass(Circuit<T>& c, Network<T>& net, T dA, T dB, T R, float* const* buf, int from, int len,
+                 T* s) {
+   for (int i = 0; i < len; ++i) {
       T x;
       if constexpr (Circuit<T>::kLanes == 1)
-         x = buf[0][i];
+         x = buf[0][from + i];
       else
-         x = DoublePair::of(buf[0][i], buf[1][i]);
+         x = DoublePair::of(buf[0][from + i], buf[1][from + i]);
       c.rho = T(0.993) * c.rho + dA;
       c.beta = T(0.993) * c.beta + dB;
       net.follow(c.rho, c.beta, R);
@@ -207,23 +208,42 @@ template <typename T> void run(Fuzz* const* f, float* const* buf, int n) {
       const T* Q = net.Q;
       const T q0 = x - ((((P[2] * c.x2 + P[1] * c.x1) + P[3] * c.x3) + P[4] * c.x4) + P[5] * c.x5) / P[0];
       const T y = Q[5] * c.x5 + (Q[4] * c.x4 + (Q[3] * c.x3 + ((Q[0] * q0 + Q[1] * c.x1) + Q[2] * c.x2)));
-      const T s = y / P[0];
-
-      const T e1 = processStage<T>(c.st[0], s, c.sp, T(kFirstStageGain));
-      const T e2 = processStage<T>(c.st[1], e1, c.st[0].ep, T(kLaterStageGain));
-      const T e3 = processStage<T>(c.st[2], e2, c.st[1].ep, T(kLaterStageGain));
-      for (int lane = 0; lane < Circuit<T>::kLanes; ++lane)
-         buf[lane][i] = static_cast<float>(laneOf(e3, lane));
-
+      s[i] = y / P[0];
       c.x5 = c.x4;
       c.x4 = c.x3;
       c.x3 = c.x2;
       c.x2 = c.x1;
       c.x1 = q0;
-      c.sp = s;
+   }
+}
+
+// The three triode stages over the network's output s, into samples [from, from + len).
+template <typename T> void stagesPass(Circuit<T>& c, const T* s, float* const* buf, int from, int len) {
+   for (int i = 0; i < len; ++i) {
+      const T e1 = processStage<T>(c.st[0], s[i], c.sp, T(kFirstStageGain));
+      const T e2 = processStage<T>(c.st[1], e1, c.st[0].ep, T(kLaterStageGain));
+      const T e3 = processStage<T>(c.st[2], e2, c.st[1].ep, T(kLaterStageGain));
+      for (int lane = 0; lane < Circuit<T>::kLanes; ++lane)
+         buf[lane][from + i] = static_cast<float>(laneOf(e3, lane));
+      c.sp = s[i];
       c.st[0].ep = e1;
       c.st[1].ep = e2;
       c.st[2].ep = e3;
+   }
+}
+
+template <typename T> void run(Fuzz* const* f, float* const* buf, int n) {
+   Circuit<T> c(f);
+   const T dA = Circuit<T>::gather(f, [](Fuzz& z) { return (1.0 - z.drive) * kGlide; });
+   const T dB = Circuit<T>::gather(f, [](Fuzz& z) { return (1.0 - z.tone) * kGlide; });
+   const T R = Circuit<T>::gather(f, [](Fuzz& z) { return z.rate; });
+   Network<T> net;
+   net.compute(c.rho, c.beta, R);
+   T s[kPassLength];
+   for (int from = 0; from < n; from += kPassLength) {
+      const int len = n - from < kPassLength ? n - from : kPassLength;
+      networkPass(c, net, dA, dB, R, buf, from, len, s);
+      stagesPass(c, s, buf, from, len);
    }
    c.store(f);
 }
