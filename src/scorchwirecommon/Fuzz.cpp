@@ -104,6 +104,7 @@ template <typename T> struct Circuit {
    }
 };
 
+// The plate curve for one lane.
 double plate(double g) {
    return tranytab[2]->lookup(g);
 }
