@@ -104,17 +104,42 @@ template <typename T> struct Circuit {
    }
 };
 
-// The plate curve looked up lane by lane.
+// The plate curve for one lane.
 double plate(double g) {
    return tranytab[2]->lookup(g);
 }
-DoublePair plate(DoublePair g) {
-   return DoublePair::of(plate(g.lane0()), plate(g.lane1()));
+
+// The plate curve for both lanes at once, each lane exactly the table's own lookup: the same
+// interpolation, extrapolation and holds, without leaving the vector registers.
+[[gnu::always_inline]] inline DoublePair plate(DoublePair g) {
+   const TubeTable& t = *tranytab[2];
+   const __m128d f =
+       ((g - DoublePair(static_cast<double>(t.xmin))) * DoublePair(static_cast<double>(t.scale))).v;
+   const __m128d below = _mm_cmpngt_pd(f, _mm_set1_pd(-1.0)); // NaN included
+   const __m128d above = _mm_cmpge_pd(f, _mm_set1_pd(static_cast<double>(t.count - 1)));
+   // Lanes that hold an end value interpolate at 0 instead, so every index stays in the table.
+   const __m128d inside = _mm_andnot_pd(_mm_or_pd(below, above), f);
+   const __m128i i = _mm_cvttpd_epi32(inside);
+   const __m128d frac = _mm_sub_pd(inside, _mm_cvtepi32_pd(i));
+   const int i0 = _mm_cvtsi128_si32(i);
+   const int i1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i, 1));
+   const __m128d pair0 =
+       _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&t.values[i0]))));
+   const __m128d pair1 =
+       _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&t.values[i1]))));
+   const __m128d lo = _mm_unpacklo_pd(pair0, pair1);
+   const __m128d hi = _mm_unpackhi_pd(pair0, pair1);
+   const __m128d mixed = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(_mm_set1_pd(1.0), frac), lo), _mm_mul_pd(frac, hi));
+   const __m128d first = _mm_set1_pd(static_cast<double>(t.values[0]));
+   const __m128d last = _mm_set1_pd(static_cast<double>(t.values[t.count - 1]));
+   const __m128d held = _mm_or_pd(_mm_and_pd(above, last), _mm_andnot_pd(above, mixed));
+   return _mm_or_pd(_mm_and_pd(below, first), _mm_andnot_pd(below, held));
 }
 
 // One triode stage for input in (previous input inPrev); returns the new coupled output and
 // advances every memory of the stage except ep.
-template <typename T> T processStage(typename Circuit<T>::Stage& st, T in, T inPrev, T inputGain) {
+template <typename T>
+[[gnu::always_inline]] inline T processStage(typename Circuit<T>::Stage& st, T in, T inPrev, T inputGain) {
    const T kn = (inPrev + in) * inputGain - T(0.8605695850647829) * st.k;
    const T a = kn - (T(1.8405051250752198) * st.o1 + T(0.8612942439318627) * st.o2);
    const T cn = (st.z1p + st.z1) * T(0.0001644092801061577) + st.c * T(0.9878215348069512);
@@ -131,46 +156,95 @@ template <typename T> T processStage(typename Circuit<T>::Stage& st, T in, T inP
    return e;
 }
 
-template <typename T> void run(Fuzz* const* f, float* const* buf, int n) {
-   Circuit<T> c(f);
-   const T dA = Circuit<T>::gather(f, [](Fuzz& z) { return (1.0 - z.drive) * kGlide; });
-   const T dB = Circuit<T>::gather(f, [](Fuzz& z) { return (1.0 - z.tone) * kGlide; });
-   const T R = Circuit<T>::gather(f, [](Fuzz& z) { return z.rate; });
-   for (int i = 0; i < n; ++i) {
+// Whether every lane of a equals the same lane of b.
+bool sameInEveryLane(double a, double b) {
+   return a == b;
+}
+bool sameInEveryLane(DoublePair a, DoublePair b) {
+   return _mm_movemask_pd(_mm_cmpeq_pd(a.v, b.v)) == 3;
+}
+
+// The input network's coefficients, kept for the potentiometer positions they were computed for.
+template <typename T> struct Network {
+   T rho, beta;
+   T P[6];
+   T Q[6];
+
+   void compute(T newRho, T newBeta, T R) {
+      rho = newRho;
+      beta = newBeta;
+      for (int j = 0; j < 6; ++j) {
+         P[j] = ((T(A[j]) * rho + T(B[j])) * rho + T(C[j])) * R + T(E[j]);
+         Q[j] = ((T(F[j]) * beta + T(G[j])) * rho + T(H[j]) * beta + T(I[j])) * rho * R + T(J[j]) * beta +
+                T(K[j]);
+      }
+   }
+
+   // The glides settle on a fixed point within about 5000 samples; from then on the coefficients
+   // stay as they are.
+   void follow(T newRho, T newBeta, T R) {
+      if (!(sameInEveryLane(newRho, rho) && sameInEveryLane(newBeta, beta)))
+         compute(newRho, newBeta, R);
+   }
+};
+
+// Samples per pass: the input network runs over a stretch, then the three stages over its output,
+// so each loop's chains overlap with themselves and its memories stay in registers.
+constexpr int kPassLength = 64;
+
+// The input network for samples [from, from + len): its output into s.
+template <typename T>
+void networkPass(Circuit<T>& c, Network<T>& net, T dA, T dB, T R, float* const* buf, int from, int len,
+                 T* s) {
+   for (int i = 0; i < len; ++i) {
       T x;
       if constexpr (Circuit<T>::kLanes == 1)
-         x = buf[0][i];
+         x = buf[0][from + i];
       else
-         x = DoublePair::of(buf[0][i], buf[1][i]);
+         x = DoublePair::of(buf[0][from + i], buf[1][from + i]);
       c.rho = T(0.993) * c.rho + dA;
       c.beta = T(0.993) * c.beta + dB;
-
-      T P[6];
-      T Q[6];
-      for (int j = 0; j < 6; ++j) {
-         P[j] = ((T(A[j]) * c.rho + T(B[j])) * c.rho + T(C[j])) * R + T(E[j]);
-         Q[j] = ((T(F[j]) * c.beta + T(G[j])) * c.rho + T(H[j]) * c.beta + T(I[j])) * c.rho * R +
-                T(J[j]) * c.beta + T(K[j]);
-      }
+      net.follow(c.rho, c.beta, R);
+      const T* P = net.P;
+      const T* Q = net.Q;
       const T q0 = x - ((((P[2] * c.x2 + P[1] * c.x1) + P[3] * c.x3) + P[4] * c.x4) + P[5] * c.x5) / P[0];
       const T y = Q[5] * c.x5 + (Q[4] * c.x4 + (Q[3] * c.x3 + ((Q[0] * q0 + Q[1] * c.x1) + Q[2] * c.x2)));
-      const T s = y / P[0];
-
-      const T e1 = processStage<T>(c.st[0], s, c.sp, T(kFirstStageGain));
-      const T e2 = processStage<T>(c.st[1], e1, c.st[0].ep, T(kLaterStageGain));
-      const T e3 = processStage<T>(c.st[2], e2, c.st[1].ep, T(kLaterStageGain));
-      for (int lane = 0; lane < Circuit<T>::kLanes; ++lane)
-         buf[lane][i] = static_cast<float>(laneOf(e3, lane));
-
+      s[i] = y / P[0];
       c.x5 = c.x4;
       c.x4 = c.x3;
       c.x3 = c.x2;
       c.x2 = c.x1;
       c.x1 = q0;
-      c.sp = s;
+   }
+}
+
+// The three triode stages over the network's output s, into samples [from, from + len).
+template <typename T> void stagesPass(Circuit<T>& c, const T* s, float* const* buf, int from, int len) {
+   for (int i = 0; i < len; ++i) {
+      const T e1 = processStage<T>(c.st[0], s[i], c.sp, T(kFirstStageGain));
+      const T e2 = processStage<T>(c.st[1], e1, c.st[0].ep, T(kLaterStageGain));
+      const T e3 = processStage<T>(c.st[2], e2, c.st[1].ep, T(kLaterStageGain));
+      for (int lane = 0; lane < Circuit<T>::kLanes; ++lane)
+         buf[lane][from + i] = static_cast<float>(laneOf(e3, lane));
+      c.sp = s[i];
       c.st[0].ep = e1;
       c.st[1].ep = e2;
       c.st[2].ep = e3;
+   }
+}
+
+template <typename T> void run(Fuzz* const* f, float* const* buf, int n) {
+   Circuit<T> c(f);
+   const T dA = Circuit<T>::gather(f, [](Fuzz& z) { return (1.0 - z.drive) * kGlide; });
+   const T dB = Circuit<T>::gather(f, [](Fuzz& z) { return (1.0 - z.tone) * kGlide; });
+   const T R = Circuit<T>::gather(f, [](Fuzz& z) { return z.rate; });
+   Network<T> net;
+   net.compute(c.rho, c.beta, R);
+   T s[kPassLength];
+   for (int from = 0; from < n; from += kPassLength) {
+      const int len = n - from < kPassLength ? n - from : kPassLength;
+      networkPass(c, net, dA, dB, R, buf, from, len, s);
+      stagesPass(c, s, buf, from, len);
    }
    c.store(f);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -91,6 +92,36 @@ TEST(Fuzz, InitRestoresThePowerOnState) {
    EXPECT_EQ(buf, first);
    EXPECT_EQ(fuzz.sampleRate, 44100);
    EXPECT_EQ(fuzz.rate, 44100.0);
+}
+
+// Two channels side by side give exactly what each gives alone: a loud square driving the plate
+// curve past both ends of its table beside quiet noise, blocks of several lengths, DRIVE and tone
+// moving midway so the input network follows its glides.
+TEST(Fuzz, PairOfChannelsMatchesSeparateRuns) {
+   Fuzz pairLeft, pairRight, aloneLeft, aloneRight;
+   for (Fuzz* f : {&pairLeft, &pairRight, &aloneLeft, &aloneRight})
+      f->init();
+   const auto left = test_signals::square(30000, 110, 44100);
+   const auto right = test_signals::noise(30000, 33, 0.01f);
+   auto pl = left, pr = right, al = left, ar = right;
+   const int blocks[] = {256, 4, 1, 300, 77, 700};
+   size_t pos = 0;
+   for (int b = 0; pos < left.size(); b = (b + 1) % 6) {
+      const bool late = pos > left.size() / 2;
+      for (Fuzz* f : {&pairLeft, &aloneLeft})
+         f->drive = late ? 0.1f : 0.92f;
+      for (Fuzz* f : {&pairRight, &aloneRight})
+         f->tone = late ? 1.0f : 0.25f;
+      const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(blocks[b]), left.size() - pos));
+      Fuzz::processPair(pairLeft, pairRight, &pl[pos], &pr[pos], n);
+      aloneLeft.process(&al[pos], n);
+      aloneRight.process(&ar[pos], n);
+      pos += static_cast<size_t>(n);
+   }
+   EXPECT_EQ(pl, al);
+   EXPECT_EQ(pr, ar);
+   EXPECT_EQ(pairLeft.rho, aloneLeft.rho);
+   EXPECT_EQ(pairRight.beta, aloneRight.beta);
 }
 
 } // namespace
