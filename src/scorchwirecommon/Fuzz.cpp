@@ -169,22 +169,39 @@ template <typename T> struct Network {
    T rho, beta;
    T P[6];
    T Q[6];
+   // The terms of Q that depend on beta alone: F beta + G, H beta and J beta.
+   T FbetaG[6], Hbeta[6], Jbeta[6];
 
    void compute(T newRho, T newBeta, T R) {
-      rho = newRho;
-      beta = newBeta;
-      for (int j = 0; j < 6; ++j) {
-         P[j] = ((T(A[j]) * rho + T(B[j])) * rho + T(C[j])) * R + T(E[j]);
-         Q[j] = ((T(F[j]) * beta + T(G[j])) * rho + T(H[j]) * beta + T(I[j])) * rho * R + T(J[j]) * beta +
-                T(K[j]);
-      }
+      setBeta(newBeta);
+      setRho(newRho, R);
    }
 
    // The glides settle on a fixed point within about 5000 samples; from then on the coefficients
-   // stay as they are.
+   // stay as they are. DRIVE moves rho alone, so its automation leaves beta's terms standing.
    void follow(T newRho, T newBeta, T R) {
-      if (!(sameInEveryLane(newRho, rho) && sameInEveryLane(newBeta, beta)))
-         compute(newRho, newBeta, R);
+      const bool betaMoved = !sameInEveryLane(newBeta, beta);
+      if (betaMoved)
+         setBeta(newBeta);
+      if (betaMoved || !sameInEveryLane(newRho, rho))
+         setRho(newRho, R);
+   }
+
+private:
+   void setBeta(T newBeta) {
+      beta = newBeta;
+      for (int j = 0; j < 6; ++j) {
+         FbetaG[j] = T(F[j]) * beta + T(G[j]);
+         Hbeta[j] = T(H[j]) * beta;
+         Jbeta[j] = T(J[j]) * beta;
+      }
+   }
+   void setRho(T newRho, T R) {
+      rho = newRho;
+      for (int j = 0; j < 6; ++j) {
+         P[j] = ((T(A[j]) * rho + T(B[j])) * rho + T(C[j])) * R + T(E[j]);
+         Q[j] = ((FbetaG[j] * rho + Hbeta[j]) + T(I[j])) * rho * R + Jbeta[j] + T(K[j]);
+      }
    }
 };
 
